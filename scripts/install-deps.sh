@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests, the demo and the benchmarks need.
+# Idempotent and quick when everything is already there: dpkg is asked first, apt only for what is missing.
+set -eu
+
+packages=(
+    build-essential cmake pkg-config
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+    qtmultimedia5-dev libqt5multimedia5-plugins libqt5serialbus5-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+    zlib1g-dev libmodbus-dev libbenchmark-dev
+    fonts-liberation
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    python3 python3-pymodbus mbpoll
+    zip unzip ffmpeg xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
