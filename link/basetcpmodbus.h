@@ -1,0 +1,95 @@
+#pragma once
+
+// Modbus TCP transport to the controller: one connection with a fallback address, a polling tick,
+// blocking exchanges and an optional forced reconnect. The object lives in, and is, the link thread.
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class QTcpSocket;
+class QTimer;
+
+class BaseTCPModbus : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Bound of every blocking wait: connect, reply to a read, reply to a write.
+    static constexpr int WaitLimitMs = 5000;
+    static constexpr int MinuteMs = 60000;
+    static constexpr int MaxTransferBytes = 248;
+
+    explicit BaseTCPModbus(QObject *parent = nullptr);
+    ~BaseTCPModbus() override;
+
+    // Transfers, link thread only. Images hold every register low byte first.
+    QByteArray GetDataInv(int address, int count);
+    void SetDataInv(int address, QByteArray data);
+
+    int getUpdateTimeout() const { return updateTimeout; }
+    int getConnectedAddress() const { return connectedAddress; }
+    int getReadFunctionMB() const { return readFunctionMB; }
+    int getReconnectMinutes() const { return reconnectMinutes; }
+    int getMinuteCounter() const { return minuteCounter; }
+    // Tests shorten the waits and the minute; the product keeps WaitLimitMs and MinuteMs.
+    // Call before the thread starts.
+    void setTimingsForTesting(int waitLimitMs, int minuteMs);
+
+signals:
+    void controlerStateChanged(QAbstractSocket::SocketState socket_state, int ip);
+
+public slots:
+    void slotError(QAbstractSocket::SocketError err);
+    void slotChanged(QAbstractSocket::SocketState socket_state);
+    virtual void TimerCNT();
+    void reconnectTimeout();
+    void reconnectToControler();
+
+public:
+    Q_INVOKABLE void SetUpdateTimeout(int updtm);
+    Q_INVOKABLE void connectToControler();
+    Q_INVOKABLE void startMainTimer();
+    Q_INVOKABLE void stopMainTimer();
+    Q_INVOKABLE void setIpAdressAndPort(QString address, int port);
+    Q_INVOKABLE void setIpAdress2(QString address);
+    Q_INVOKABLE void setReadTransactionID(int transactionId);
+    Q_INVOKABLE void setWriteTransactionID(int transactionId);
+    Q_INVOKABLE void setReadFunctionMB(int function);
+    Q_INVOKABLE void setIsDebugModbus(bool value);
+    Q_INVOKABLE void setReconnectOnTime(int minutes);
+
+protected:
+    void run() override;
+    virtual void socketStateHook(QAbstractSocket::SocketState state);
+
+    bool isSocketConnected() const;
+
+    QTcpSocket *socket = nullptr;
+    QTimer *mainTimer = nullptr;
+    QTimer *reconnectTimer = nullptr;
+    std::atomic<bool> isDebugModbus{false};
+    std::atomic<int> updateTimeout{500};
+    std::atomic<int> reconnectMinutes{0};
+    std::atomic<int> connectedAddress{0};
+    std::atomic<int> minuteCounter{0};
+    QString ipAdress = QStringLiteral("192.168.55.200");
+    QString ipAdress2 = QStringLiteral("192.168.55.203");
+    int port = 502;
+    int readTransactionId = 0;
+    int writeTransactionId = 0;
+    std::atomic<quint8> readFunctionMB{3};
+
+private:
+    bool connectToAddress(int which);
+    void applyReconnectRule(QAbstractSocket::SocketState state);
+    void discardStaleBytes();
+    // Sends request and collects the whole reply frame its header announces, or empty.
+    QByteArray exchange(const QByteArray &request);
+
+    int waitLimitMs = WaitLimitMs;
+    int minuteMs = MinuteMs;
+};
