@@ -1,0 +1,201 @@
+#include "roomsv1.h"
+
+#include "floorstructv1.h"
+#include "mainstructv1.h"
+#include "pagefile.h"
+#include "projectlogging.h"
+#include "roomstructv1.h"
+#include "uidsource.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <limits>
+
+class RoomsV1Private : private Uncopyable
+{
+public:
+    ~RoomsV1Private() { clear(); }
+
+    void clear()
+    {
+        pages.clear();
+        delete mainProject;
+        mainProject = nullptr;
+        delete lightProject;
+        lightProject = nullptr;
+        delete heatProject;
+        heatProject = nullptr;
+        qDeleteAll(otherProjects);
+        otherProjects.clear();
+    }
+
+    void place(MainStructV1 *root)
+    {
+        MainStructV1 **slot = nullptr;
+        switch (root->projectKind()) {
+        case BaseRoomV1::LIGHT:
+            slot = &lightProject;
+            break;
+        case BaseRoomV1::HEAT:
+            slot = &heatProject;
+            break;
+        case BaseRoomV1::MAIN:
+            slot = &mainProject;
+            break;
+        default:
+            otherProjects.append(root);
+            return;
+        }
+        delete *slot;
+        *slot = root;
+    }
+
+    void list(MainStructV1 *root)
+    {
+        if (!root)
+            return;
+        pages.append(root);
+        root->setNumber(pages.size());
+        for (FloorStructV1 *floor : root->floors()) {
+            pages.append(floor);
+            floor->setNumber(pages.size());
+            for (RoomStructV1 *room : floor->rooms()) {
+                pages.append(room);
+                room->setNumber(pages.size());
+            }
+        }
+    }
+
+    QList<BaseRoomV1 *> pages;
+    MainStructV1 *mainProject = nullptr;
+    MainStructV1 *lightProject = nullptr;
+    MainStructV1 *heatProject = nullptr;
+    QList<MainStructV1 *> otherProjects;
+};
+
+RoomsV1::RoomsV1() : d(new RoomsV1Private) {}
+
+RoomsV1::~RoomsV1() = default;
+
+bool RoomsV1::load(const QString &folder, const QStringList &fileNames)
+{
+    clear();
+    for (const QString &fileName : fileNames)
+        d->place(PageFile::readPageFile(folder, fileName));
+    d->list(d->lightProject);
+    d->list(d->heatProject);
+    d->list(d->mainProject);
+    for (MainStructV1 *root : qAsConst(d->otherProjects))
+        d->list(root);
+    for (BaseRoomV1 *page : qAsConst(d->pages))
+        page->setUid(UidSource::next());
+    return true;
+}
+
+void RoomsV1::clear()
+{
+    d->clear();
+}
+
+void RoomsV1::addPage(BaseRoomV1 *page)
+{
+    if (!page)
+        return;
+    page->setUid(UidSource::next());
+    d->pages.append(page);
+}
+
+int RoomsV1::pageCount() const
+{
+    return d->pages.size();
+}
+
+BaseRoomV1 *RoomsV1::pageAt(int index) const
+{
+    return index >= 0 && index < d->pages.size() ? d->pages.at(index) : nullptr;
+}
+
+const QList<BaseRoomV1 *> &RoomsV1::pages() const
+{
+    return d->pages;
+}
+
+QList<BaseRoomV1 *> RoomsV1::pagesOfKind(int kind) const
+{
+    QList<BaseRoomV1 *> result;
+    for (BaseRoomV1 *page : qAsConst(d->pages)) {
+        if (page->projectKind() == kind)
+            result.append(page);
+    }
+    return result;
+}
+
+BaseRoomV1 *RoomsV1::rootOfKind(int kind) const
+{
+    if (kind != BaseRoomV1::LIGHT && kind != BaseRoomV1::HEAT && kind != BaseRoomV1::MAIN)
+        return nullptr;
+    for (BaseRoomV1 *page : qAsConst(d->pages)) {
+        if (page->projectKind() == kind && page->structKind() == 3)
+            return page;
+    }
+    return nullptr;
+}
+
+MainStructV1 *RoomsV1::mainProject() const
+{
+    return d->mainProject;
+}
+
+MainStructV1 *RoomsV1::lightProject() const
+{
+    return d->lightProject;
+}
+
+MainStructV1 *RoomsV1::heatProject() const
+{
+    return d->heatProject;
+}
+
+const QList<MainStructV1 *> &RoomsV1::otherProjects() const
+{
+    return d->otherProjects;
+}
+
+QString RoomsV1::uniqueName(const QString &base) const
+{
+    QSet<QString> names;
+    for (const BaseRoomV1 *page : qAsConst(d->pages))
+        names.insert(page->name());
+    QString candidate = base;
+    while (names.contains(candidate))
+        candidate = base + QString::number(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max()));
+    return candidate;
+}
+
+bool RoomsV1::saveModified(const QString &folder) const
+{
+    QSet<int> kinds;
+    for (const BaseRoomV1 *page : qAsConst(d->pages)) {
+        if (page->isModified())
+            kinds.insert(page->projectKind());
+    }
+    if (kinds.isEmpty())
+        return false;
+
+    const auto save = [&folder](const MainStructV1 *root) {
+        if (root && !PageFile::writePageFile(root, folder, root->fileName()))
+            qCWarning(lcProject) << "could not save page file" << root->fileName() << "in" << folder;
+    };
+    if (kinds.contains(BaseRoomV1::LIGHT))
+        save(d->lightProject);
+    if (kinds.contains(BaseRoomV1::HEAT))
+        save(d->heatProject);
+    if (kinds.contains(BaseRoomV1::MAIN))
+        save(d->mainProject);
+    if (kinds.contains(BaseRoomV1::OTHER)) {
+        for (const MainStructV1 *root : qAsConst(d->otherProjects))
+            save(root);
+    }
+    return true;
+}

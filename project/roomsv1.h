@@ -1,0 +1,49 @@
+#pragma once
+
+// The loaded project: the main, lighting and heating page trees, further trees, and the flat
+// numbered page list the screens navigate by. Owns every tree; GUI thread.
+
+#include "uncopyable.h"
+
+#include <QList>
+#include <QScopedPointer>
+#include <QString>
+#include <QStringList>
+
+class BaseRoomV1;
+class MainStructV1;
+class RoomsV1Private;
+
+class RoomsV1 : private Uncopyable
+{
+public:
+    RoomsV1();
+    ~RoomsV1();
+
+    // Reads every page file of folder in the given order and rebuilds the page list
+    // (lighting tree first, then heating, main, and the other trees in list order).
+    bool load(const QString &folder, const QStringList &fileNames);
+    void clear();
+    // Gives the page a fresh uid and appends it to the page list (it stays owned by its tree).
+    void addPage(BaseRoomV1 *page);
+
+    int pageCount() const;
+    BaseRoomV1 *pageAt(int index) const;
+    const QList<BaseRoomV1 *> &pages() const;
+    QList<BaseRoomV1 *> pagesOfKind(int kind) const;
+    // The root of kind 1, 2 or 4 in the page list; null otherwise.
+    BaseRoomV1 *rootOfKind(int kind) const;
+    MainStructV1 *mainProject() const;
+    MainStructV1 *lightProject() const;
+    MainStructV1 *heatProject() const;
+    const QList<MainStructV1 *> &otherProjects() const;
+
+    // base if no page has that name, else base followed by random decimal digits.
+    QString uniqueName(const QString &base) const;
+    // Writes every tree holding a modified page over its file in folder; true if any page was
+    // modified (even when a write failed: the failure is logged).
+    bool saveModified(const QString &folder) const;
+
+private:
+    QScopedPointer<RoomsV1Private> d;
+};
