@@ -1,0 +1,7 @@
+#include "zipfileinfo.h"
+
+namespace zip {
+
+ZipFileInfo::~ZipFileInfo() = default;
+
+} // namespace zip
