@@ -1,0 +1,269 @@
+#include "simcontroller.h"
+
+#include <QStringList>
+#include <QTextCodec>
+
+#include <cmath>
+
+namespace {
+
+// Status header positions (image bytes from the base register).
+constexpr int AlarmSummary = 0;
+constexpr int MessageId = 5;
+constexpr int MessageFlags = 6;
+constexpr int MessageValue = 7;
+constexpr int MessageTime = 8;
+constexpr int AlarmCommand = 12;
+constexpr int SoundNumber = 14;
+constexpr int LightCommand = 16;
+constexpr int GlobalSave = 17;
+constexpr int RoomCommand = 18;
+constexpr int RoomNumber = 19;
+constexpr int HeatCommand = 20;
+constexpr int Password = 26;
+constexpr int SecureState = 30;
+constexpr int PageRequest = 32;
+constexpr int SoundState = 35;
+constexpr int AccessRequest = 36;
+constexpr int AccessKey = 38;
+constexpr int Clock = 40;
+constexpr int Archive = 44;
+constexpr int SceneNames = 60;
+constexpr int Activators = 220;
+
+constexpr quint8 FlagActive = 0x04;
+constexpr quint8 FlagAlarm = 0x08;
+constexpr quint8 AmbientTemp = 75; // 15 °C in steps of 0.2 °C
+
+bool overlaps(int address, int count, int first, int size)
+{
+    return address < first + size && first < address + count;
+}
+
+} // namespace
+
+SimController::SimController(const SimProject &project) : m_project(project), m_memory(project.offset)
+{
+    m_memory.setByte(AlarmSummary, 0xFF);
+    m_memory.setWord(AccessRequest, m_project.request);
+    for (int lamp : qAsConst(m_project.lamps))
+        m_memory.setByte(lampByte(lamp), quint8(8 << 4)); // off, half brightness
+    for (int circuit : qAsConst(m_project.heatCircuits)) {
+        m_memory.setByte(heatByte(circuit), 100);            // 20 °C
+        m_memory.setByte(heatByte(circuit) + 1, 105 + circuit % 3 * 5);
+    }
+    writeScenesArea();
+}
+
+void SimController::writeScenesArea()
+{
+    QTextCodec *codec = QTextCodec::codecForLocale();
+    for (const auto &scene : qAsConst(m_project.sceneNames)) {
+        const int slot = scene.first;
+        if (slot < 0 || slot > 9)
+            continue;
+        QByteArray name = codec->fromUnicode(scene.second).left(7);
+        name.append(QByteArray(16 - name.size(), '\0'));
+        m_memory.setBytes(SceneNames + 16 * slot, name);
+    }
+    for (int k = 0; k < 8; ++k) {
+        QByteArray record(10, '\0');
+        for (int i = 0; i < 10; ++i)
+            record[i] = char((k + 1) * 16 + i);
+        m_memory.setBytes(Activators + 10 * k, record);
+    }
+}
+
+void SimController::tick(qint64 now)
+{
+    ++m_ticks;
+    m_memory.setDword(Clock, quint32(now + m_clockShift));
+
+    for (int circuit : qAsConst(m_project.heatCircuits)) {
+        const int at = heatByte(circuit);
+        const quint8 temp = m_memory.byte(at);
+        const quint8 target = m_heatingOn ? m_memory.byte(at + 1) : AmbientTemp;
+        if (temp != target)
+            m_memory.setByte(at, quint8(temp < target ? temp + 1 : temp - 1));
+        m_memory.setByte(at + 2, m_heatingOn ? 1 : 0);
+    }
+
+    for (int i = 0; i < 16; ++i) {
+        const double phase = (m_ticks + 7 * i) / 30.0;
+        m_memory.setByte(Archive + i, quint8(128 + std::lround(100 * std::sin(phase))));
+    }
+
+    // Every ten seconds one configured message changes state, round the list.
+    if (!m_project.messages.isEmpty() && m_ticks % 10 == 0) {
+        const int index = m_nextMessage++ % m_project.messages.size();
+        const quint8 id = m_project.messages.at(index).id;
+        showMessage(index, !m_activeMessages.value(id));
+    }
+}
+
+void SimController::showMessage(int index, bool active)
+{
+    const AlertStruct &message = m_project.messages.at(index);
+    m_activeMessages[message.id] = active;
+    quint8 flags = active ? FlagActive : 0;
+    if (index % 2 == 0)
+        flags |= FlagAlarm;
+    m_memory.setByte(MessageId, message.id);
+    m_memory.setByte(MessageFlags, flags);
+    m_memory.setByte(MessageValue, quint8((m_ticks * 37 + index * 50) % 256));
+    m_memory.setDword(MessageTime, m_memory.dword(Clock));
+    updateAlarmSummary();
+}
+
+void SimController::updateAlarmSummary()
+{
+    int alarms = 0;
+    for (int i = 0; i < m_project.messages.size(); ++i)
+        alarms += (i % 2 == 0 && m_activeMessages.value(m_project.messages.at(i).id)) ? 1 : 0;
+    m_memory.setByte(AlarmSummary, alarms ? quint8(qMin(alarms, 254)) : 0xFF);
+}
+
+QList<int> SimController::lampsOfRoom(int room) const
+{
+    // A lamp belongs to the room the panel last marked in its record (byte 5).
+    QList<int> out;
+    for (int lamp : m_project.lamps)
+        if (m_memory.byte(lampByte(lamp) + 5) == quint8(room))
+            out.append(lamp);
+    return out;
+}
+
+void SimController::lightCommand(quint8 code, int room, int globalSave)
+{
+    const QList<int> lamps = room < 0 ? m_project.lamps : lampsOfRoom(room);
+    const int sceneBase = room < 0 ? 0 : (room << 8);
+    if (code == 100 || code == 101) {
+        for (int lamp : lamps) {
+            const quint8 b = m_memory.byte(lampByte(lamp));
+            m_memory.setByte(lampByte(lamp), code == 100 ? quint8(b | 1) : quint8(b & ~1));
+        }
+    } else if (code >= 1 && code <= 4) {
+        const QMap<int, quint8> saved = m_lightScenes.value(sceneBase + code);
+        for (int lamp : lamps) {
+            // A scene never saved switches its lamps off.
+            m_memory.setByte(lampByte(lamp), saved.value(lamp, quint8(m_memory.byte(lampByte(lamp)) & ~1)));
+        }
+    } else if (code > 20 && code <= 30) {
+        QMap<int, quint8> state;
+        for (int lamp : lamps)
+            state.insert(lamp, m_memory.byte(lampByte(lamp)));
+        m_lightScenes.insert(sceneBase + code - 20, state);
+        if (globalSave > 0) {
+            QMap<int, quint8> all;
+            for (int lamp : qAsConst(m_project.lamps))
+                all.insert(lamp, m_memory.byte(lampByte(lamp)));
+            m_lightScenes.insert(globalSave, all);
+        }
+    }
+}
+
+void SimController::heatCommand(quint8 code)
+{
+    if (code == 100 || code == 101) {
+        m_heatingOn = code == 100;
+    } else if (code >= 1 && code <= 4) {
+        const QMap<int, quint8> saved = m_heatScenes.value(code);
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            m_memory.setByte(heatByte(it.key()) + 1, it.value());
+        m_heatingOn = true;
+    } else if (code > 20 && code <= 30) {
+        QMap<int, quint8> state;
+        for (int circuit : qAsConst(m_project.heatCircuits))
+            state.insert(circuit, m_memory.byte(heatByte(circuit) + 1));
+        m_heatScenes.insert(code - 20, state);
+    }
+}
+
+void SimController::written(int address, int count, qint64 now)
+{
+    const int base = m_project.offset;
+    // Access handshake: the panel answers the request word with its pass word in the same register.
+    if (overlaps(address, count, base + AccessRequest / 2, 1) && m_memory.word(AccessRequest) == m_project.passKey) {
+        m_authorized = true;
+        m_memory.setWord(AccessKey, m_project.keyX);
+        m_memory.setWord(AccessRequest, 0);
+    }
+    if (overlaps(address, count, base + LightCommand / 2, 2)) {
+        const quint8 house = m_memory.byte(LightCommand);
+        const quint8 room = m_memory.byte(RoomCommand);
+        if (house)
+            lightCommand(house, -1, 0);
+        if (room)
+            lightCommand(room, m_memory.byte(RoomNumber), m_memory.byte(GlobalSave));
+        // Commands are taken once: the controller clears the area when it has acted.
+        m_memory.setDword(LightCommand, 0);
+    }
+    if (overlaps(address, count, base + HeatCommand / 2, 1)) {
+        if (const quint8 code = m_memory.byte(HeatCommand))
+            heatCommand(code);
+        m_memory.setByte(HeatCommand, 0);
+    }
+    if (overlaps(address, count, base + AlarmCommand / 2, 1)) {
+        const quint8 id = m_memory.byte(AlarmCommand);
+        for (int i = 0; i < m_project.messages.size(); ++i)
+            if (id && m_project.messages.at(i).id == id && m_activeMessages.value(id))
+                showMessage(i, false);
+        m_memory.setWord(AlarmCommand, 0);
+    }
+    if (overlaps(address, count, base + Clock / 2, 2)) {
+        // The panel set the clock; it runs on from there.
+        m_clockShift = qint64(m_memory.dword(Clock)) - now;
+    }
+}
+
+QString SimController::command(const QString &line)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    const QString verb = words.first().toLower();
+    QList<int> args;
+    for (int i = 1; i < words.size(); ++i) {
+        bool ok = false;
+        args.append(words.at(i).toInt(&ok, 0));
+        if (!ok)
+            return QStringLiteral("error: not a number: %1").arg(words.at(i));
+    }
+    auto want = [&](int n) { return args.size() == n; };
+    if (verb == QLatin1String("sound") && want(1)) {
+        m_memory.setWord(SoundNumber, quint16(args.at(0)));
+    } else if (verb == QLatin1String("page") && want(1)) {
+        m_memory.setByte(PageRequest, quint8(args.at(0)));
+    } else if (verb == QLatin1String("secure") && want(1)) {
+        m_memory.setByte(SecureState, quint8(args.at(0)));
+    } else if (verb == QLatin1String("alarm") && want(1)) {
+        for (int i = 0; i < m_project.messages.size(); ++i)
+            if (m_project.messages.at(i).id == args.at(0)) {
+                showMessage(i, true);
+                return QStringLiteral("ok");
+            }
+        return QStringLiteral("error: no message %1").arg(args.at(0));
+    } else if (verb == QLatin1String("clear") && want(0)) {
+        for (int i = 0; i < m_project.messages.size(); ++i)
+            if (m_activeMessages.value(m_project.messages.at(i).id))
+                showMessage(i, false);
+    } else if (verb == QLatin1String("lock") && want(0)) {
+        m_authorized = false;
+        m_memory.setWord(AccessKey, 0);
+        m_memory.setWord(AccessRequest, m_project.request);
+    } else if (verb == QLatin1String("set") && want(2)) {
+        m_memory.setReg(args.at(0), quint16(args.at(1)));
+    } else if (verb == QLatin1String("get") && want(1)) {
+        return QStringLiteral("reg %1 = %2").arg(args.at(0)).arg(m_memory.reg(args.at(0)));
+    } else if (verb == QLatin1String("status") && want(0)) {
+        return QStringLiteral("authorized %1 sound-state %2 password %3")
+            .arg(m_authorized ? 1 : 0)
+            .arg(m_memory.byte(SoundState))
+            .arg(m_memory.dword(Password));
+    } else {
+        return QStringLiteral("error: unknown command: %1 (sound N, page N, secure N, alarm ID, clear, lock, "
+                              "set REG VALUE, get REG, status, quit)")
+            .arg(line.simplified());
+    }
+    return QStringLiteral("ok");
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The behaviour of the simulated controller on its memory: running clock, access handshake,
+// lamps following house and room commands and scenes, heating circuits drifting towards their
+// set-points, messages and alarms that come and go, changing archive parameters, and the
+// requests an operator gives on stdin. Single-threaded; driven by tick() and written().
+
+#include "simmemory.h"
+#include "simproject.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+
+class SimController
+{
+public:
+    explicit SimController(const SimProject &project);
+
+    SimMemory &memory() { return m_memory; }
+    const SimMemory &memory() const { return m_memory; }
+    const SimProject &project() const { return m_project; }
+
+    // One second of controller life; now is the wall clock in seconds since 1970.
+    void tick(qint64 now);
+    // The panel wrote count registers from address; the controller reacts to its commands.
+    void written(int address, int count, qint64 now);
+    // An operator command ("sound 3", "page 2", "alarm 4", "clear", "lock", "secure 1",
+    // "set 300 255"); returns a reply line, or an error text beginning with "error".
+    QString command(const QString &line);
+
+    bool authorized() const { return m_authorized; }
+
+    // Image byte positions of the areas.
+    int lampByte(int number) const { return (m_project.lightStart + 4 * (number - 1)) * 2; }
+    int heatByte(int number) const { return (m_project.heatStart + 2 * (number - 1)) * 2; }
+
+private:
+    void writeScenesArea();
+    void lightCommand(quint8 code, int room, int globalSave);
+    void heatCommand(quint8 code);
+    void updateAlarmSummary();
+    void showMessage(int index, bool active);
+    QList<int> lampsOfRoom(int room) const;
+
+    SimProject m_project;
+    SimMemory m_memory;
+    qint64 m_clockShift = 0;
+    qint64 m_ticks = 0;
+    bool m_authorized = false;
+    bool m_heatingOn = true;
+    // Lamp byte 0 per lamp, saved per global scene (key 1..) and per (room << 8 | scene).
+    QHash<int, QMap<int, quint8>> m_lightScenes;
+    QHash<int, QMap<int, quint8>> m_heatScenes;
+    QMap<int, bool> m_activeMessages; // message id -> active
+    int m_nextMessage = 0;
+};
