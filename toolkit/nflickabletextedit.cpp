@@ -1,0 +1,181 @@
+#include "nflickabletextedit.h"
+
+#include "nflickable.h"
+#include "nfontprovider.h"
+#include "ntextedit.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextDocument>
+
+NFlickableTextEdit::NFlickableTextEdit(QGraphicsItem *parent)
+    : NGraphicsWidget(parent), m_flickable(new NFlickable), m_edit(new NTextEdit)
+{
+    setMargins(2, 0, 2, 0);
+    setContentItem(m_flickable);
+    m_edit->setFont(NFontProvider::font(NFontProvider::Regular));
+    m_edit->setParentItem(m_flickable);
+    setAcceptedMouseButtons(Qt::LeftButton);
+
+    connect(m_flickable, &NFlickable::mouseClicked, this, &NFlickableTextEdit::setCursorFocus);
+    connect(m_edit, &NTextEdit::focusSetted, this, &NFlickableTextEdit::focusIn);
+    connect(m_edit, &NTextEdit::focusLosted, this, &NFlickableTextEdit::focusOut);
+    connect(m_edit, &NTextEdit::onTextChanged, this, &NFlickableTextEdit::textChanged);
+    connect(m_edit, &NTextEdit::cursorPositionChanged, this, &NFlickableTextEdit::onTextCursorPositionChanged);
+}
+
+void NFlickableTextEdit::setText(const QString &text)
+{
+    m_text = text.left(m_maxLength);
+    if (m_edit->toPlainText() != m_text)
+        m_edit->setPlainText(m_text);
+}
+
+QString NFlickableTextEdit::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void NFlickableTextEdit::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_edit->setTextInteractionFlags(readOnly ? Qt::NoTextInteraction
+                                             : Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    if (readOnly)
+        unsetCursorFocus();
+}
+
+void NFlickableTextEdit::setSingleLine(bool single)
+{
+    m_edit->setSingleLine(single);
+}
+
+void NFlickableTextEdit::setAlignment(Qt::Alignment alignment)
+{
+    m_flickable->setCenterHorizontally(alignment & Qt::AlignHCenter);
+    m_flickable->setCenterVertically(alignment & Qt::AlignVCenter);
+}
+
+void NFlickableTextEdit::setFrameShown(bool shown)
+{
+    if (shown == m_frameShown)
+        return;
+    m_frameShown = shown;
+    update();
+}
+
+void NFlickableTextEdit::setTextColor(const QColor &color)
+{
+    m_edit->setDefaultTextColor(color);
+}
+
+QColor NFlickableTextEdit::textColor() const
+{
+    return m_edit->defaultTextColor();
+}
+
+void NFlickableTextEdit::setFont(const QFont &font)
+{
+    m_edit->setFont(font);
+}
+
+QFont NFlickableTextEdit::font() const
+{
+    return m_edit->font();
+}
+
+void NFlickableTextEdit::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+    if (text().size() > m_maxLength)
+        setText(text());
+}
+
+void NFlickableTextEdit::focusIn()
+{
+    focusChanged(true);
+}
+
+void NFlickableTextEdit::focusOut()
+{
+    focusChanged(false);
+}
+
+void NFlickableTextEdit::textChanged()
+{
+    if (m_trimming)
+        return;
+    QString current = m_edit->toPlainText();
+    if (current.size() > m_maxLength) {
+        // Typed or pasted past the limit: cut back and keep the cursor at the end of what remains.
+        m_trimming = true;
+        current.truncate(m_maxLength);
+        m_edit->setPlainText(current);
+        QTextCursor cursor = m_edit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_edit->setTextCursor(cursor);
+        m_trimming = false;
+    }
+    if (current == m_text)
+        return;
+    m_text = current;
+    emit onDTextChanged(m_text);
+}
+
+void NFlickableTextEdit::setCursorFocus()
+{
+    if (m_readOnly || !isEnabled())
+        return;
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(cursor);
+    m_edit->setFocus(Qt::MouseFocusReason);
+    onTextCursorPositionChanged(cursor);
+}
+
+void NFlickableTextEdit::unsetCursorFocus()
+{
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+}
+
+void NFlickableTextEdit::focusChanged(bool value)
+{
+    if (value == m_focused)
+        return;
+    m_focused = value;
+    update();
+    emit focusTextChanged(value);
+}
+
+void NFlickableTextEdit::onTextCursorPositionChanged(QTextCursor curs)
+{
+    m_flickable->ensureVisible(m_edit->cursorRect(curs));
+}
+
+void NFlickableTextEdit::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    setCursorFocus();
+    event->accept();
+}
+
+void NFlickableTextEdit::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    NGraphicsWidget::paint(painter, option, widget);
+    const qreal inset = margins().left();
+    const QRectF frame = QRectF(0, 0, width(), height()).adjusted(inset, 0, -inset, 0);
+    if (m_frameShown) {
+        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
+        gradient.setColorAt(0, QColor(200, 200, 200));
+        gradient.setColorAt(1, QColor(244, 244, 244));
+        painter->setBrush(gradient);
+        painter->setPen(QPen(m_focused ? QColor(Qt::black) : QColor(0, 0, 0, 100), 1));
+        painter->drawRoundedRect(frame, 5, 5);
+    }
+    if (!isEnabled()) {
+        painter->setBrush(QColor(200, 200, 200, 200));
+        painter->setPen(QColor(0, 0, 0, 100));
+        painter->drawRoundedRect(frame, 5, 5);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ngraphicswidget.h"
+
+#include <QTextCursor>
+
+class NFlickable;
+class NTextEdit;
+
+// Text field: an editable text item inside a drag scroller that keeps the cursor in view, with an optional
+// rounded frame that shows focus. GUI thread only.
+class NFlickableTextEdit : public NGraphicsWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NFlickableTextEdit(QGraphicsItem *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const;
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setSingleLine(bool single);
+    // Horizontal and vertical centring of the text in the field.
+    void setAlignment(Qt::Alignment alignment);
+    void setFrameShown(bool shown);
+    bool isFrameShown() const { return m_frameShown; }
+    void setTextColor(const QColor &color);
+    QColor textColor() const;
+    void setFont(const QFont &font);
+    QFont font() const;
+    // Longer input is cut back to this many characters.
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
+    bool isFocused() const { return m_focused; }
+
+    NTextEdit *textItem() const { return m_edit; }
+    NFlickable *flickable() const { return m_flickable; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+signals:
+    void onDTextChanged(QString text);
+    void focusTextChanged(bool value);
+
+public slots:
+    void focusIn();
+    void focusOut();
+    void textChanged();
+    void setCursorFocus();
+    void unsetCursorFocus();
+    void focusChanged(bool value);
+    void onTextCursorPositionChanged(QTextCursor curs);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    NFlickable *m_flickable;
+    NTextEdit *m_edit;
+    int m_maxLength = 255;
+    QString m_text;
+    bool m_focused = false;
+    bool m_frameShown = true;
+    bool m_readOnly = false;
+    bool m_trimming = false;
+};
