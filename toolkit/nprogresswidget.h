@@ -3,6 +3,7 @@
 #include "ngraphicswidget.h"
 
 #include <QColor>
+#include <QFont>
 
 // Progress bar, horizontal or vertical, filled in proportion to its value with an optional percentage text.
 // GUI thread only.
