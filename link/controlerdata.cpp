@@ -1,0 +1,877 @@
+#include "controlerdata.h"
+
+#include "linklogging.h"
+
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
+#include "controltypes.h"
+#include "dynamiccontrolv1.h"
+
+#include <QMutexLocker>
+#include <QTextCodec>
+
+#include <algorithm>
+
+namespace {
+
+// Header positions (image bytes from the base register).
+constexpr int AlarmStateByte = 0;
+constexpr int MessageIdByte = 5;
+constexpr int MessageFlagsByte = 6;
+constexpr int MessageValueByte = 7;
+constexpr int MessageTimeByte = 8;
+constexpr int SoundByte = 14;
+constexpr int SecureByte = 30;
+constexpr int PageByte = 32;
+constexpr int RequestByte = 36;
+constexpr int KeyByte = 38;
+constexpr int ClockByte = 40;
+constexpr int ArchiveByte = 44;
+constexpr int ArchiveCount = 16;
+
+// Command areas, as registers from the base register.
+constexpr int AlarmCommandRegister = 6;  // bytes 12..13
+constexpr int PasswordRegister = 13;     // bytes 26..29
+constexpr int GlobalAreaRegister = 8;    // bytes 16..19
+constexpr int HeatAreaRegister = 10;     // bytes 20..21
+constexpr int SoundStateRegister = 17;   // bytes 34..35
+constexpr int AccessRegister = 18;       // bytes 36..37
+constexpr int ClockRegister = 20;        // bytes 40..43
+constexpr int ActivatorsRegister = 110;  // scenes area byte 160
+constexpr int ActivatorRegisters = 5;
+
+constexpr quint8 CommandOn = 100;
+constexpr quint8 CommandOff = 101;
+constexpr quint8 SaveBase = 20;
+
+constexpr int MaxBlockBytes = BaseTCPModbus::MaxTransferBytes;
+constexpr int LampRecordBytes = 8;
+
+quint16 wordAt(const QByteArray &image, int at)
+{
+    return quint16(quint8(image.at(at)) | (quint8(image.at(at + 1)) << 8));
+}
+
+quint32 dwordAt(const QByteArray &image, int at)
+{
+    return quint32(wordAt(image, at)) | (quint32(wordAt(image, at + 2)) << 16);
+}
+
+QByteArray wordBytes(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// Text for a field of exactly size bytes in the controller's 8-bit code page, zero padded.
+QByteArray fixedText(const QString &text, int chars, int size)
+{
+    QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(text.left(chars));
+    // A character that needs several bytes must not push the field past its size.
+    bytes.truncate(qMin(chars, size));
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+QString decodeName(const QByteArray &bytes)
+{
+    const int zero = bytes.indexOf('\0');
+    return QTextCodec::codecForLocale()->toUnicode(zero < 0 ? bytes : bytes.left(zero));
+}
+
+} // namespace
+
+ControlerData::ControlerData(QObject *parent) : BaseTCPModbus(parent)
+{
+    registerControlerDataTypes();
+    for (int i = 0; i < SceneSlots; ++i)
+        sceneNames.append(SceneName());
+    for (int i = 0; i < ActivatorRecords; ++i)
+        sceneActivators.append(GActivators());
+}
+
+ControlerData::~ControlerData()
+{
+    // The thread must be gone before the members it uses.
+    quit();
+    wait();
+}
+
+QList<SubsUpdate> ControlerData::buildRequestList(const BaseRoomV1 *room, int offset)
+{
+    QList<SubsUpdate> blocks;
+    if (!room || offset < 0)
+        return blocks;
+    QList<ControlRequest> requests;
+    const QList<BaseControlV1 *> &controls = room->controls();
+    for (int i = 0; i < controls.size(); ++i) {
+        const BaseControlV1 *control = controls.at(i);
+        if (!control || control->isRemoved() || !control->isLive())
+            continue;
+        const auto *record = dynamic_cast<const DynamicControlV1 *>(control);
+        if (!record || record->byteAddress() < 0)
+            continue;
+        const qint64 address = record->byteAddress() / 2 + qint64(offset);
+        if (address > 0xFFFF)
+            continue; // beyond what a Modbus address can reach
+        ControlRequest request;
+        request.index = i;
+        request.address = int(address);
+        request.readLength = record->readLength();
+        request.dataOffset = record->dataOffset();
+        request.type = control->controlType();
+        requests.append(request);
+    }
+    std::stable_sort(requests.begin(), requests.end(),
+                     [](const ControlRequest &a, const ControlRequest &b) { return a.address < b.address; });
+    for (const ControlRequest &request : qAsConst(requests)) {
+        if (request.readLength > MaxBlockBytes || request.readLength <= 0)
+            continue;
+        if (blocks.isEmpty() || (request.address - blocks.last().start) * 2 + request.readLength > MaxBlockBytes) {
+            SubsUpdate block;
+            block.start = block.end = request.address;
+            blocks.append(block);
+        }
+        SubsUpdate &block = blocks.last();
+        block.end = qMax(block.end, request.address + (request.readLength + 1) / 2);
+        block.count = (block.end - block.start) * 2;
+        block.controls.append(request);
+    }
+    return blocks;
+}
+
+void ControlerData::TimerCNT()
+{
+    if (terminateRequested) {
+        stopMainTimer();
+        return;
+    }
+    int offset;
+    {
+        QMutexLocker lock(&dataMutex);
+        offset = controlerOffset;
+    }
+    if (offset < 0)
+        return;
+    if (!isSocketConnected()) {
+        authorized = false;
+        reconnectToControler();
+        return;
+    }
+
+    QMutexLocker lock(&dataMutex);
+    const QByteArray header = GetDataInv(controlerOffset, HeaderBytes);
+    if (header.size() < HeaderBytes)
+        return;
+    decodeHeader(header);
+    emit ReadyUpdateAlerts(reservVariables);
+    if (!requestList.isEmpty())
+        readRoomBlocks();
+    if (scenesRequested)
+        readScenesArea();
+    // The controller asks for the panel's pass word by showing its request word; the answer goes
+    // into the same register.
+    if (wordAt(header, RequestByte) == requestCode)
+        SetDataInv(controlerOffset + AccessRegister, wordBytes(passKey, 2));
+}
+
+void ControlerData::decodeHeader(const QByteArray &header)
+{
+    ReservVariables &v = reservVariables;
+    const quint16 sound = wordAt(header, SoundByte);
+    v.soundUnchanged = sound == v.soundNumber;
+    v.soundNumber = sound;
+
+    v.archiveValues = header.mid(ArchiveByte, ArchiveCount);
+    for (ArchiveStruct &parameter : v.parameters)
+        if (parameter.id >= 1 && parameter.id <= ArchiveCount)
+            parameter.value = quint8(v.archiveValues.at(parameter.id - 1));
+
+    v.alarmState = quint8(header.at(AlarmStateByte));
+    v.controlerTime = QDateTime::fromSecsSinceEpoch(dwordAt(header, ClockByte));
+    v.messageId = quint8(header.at(MessageIdByte));
+    for (AlertStruct &message : v.messages) {
+        if (message.id != v.messageId)
+            continue;
+        message.active = true;
+        message.flags = quint8(header.at(MessageFlagsByte));
+        message.value = quint8(header.at(MessageValueByte));
+        message.time = dwordAt(header, MessageTimeByte);
+        break;
+    }
+    v.secureState = quint8(header.at(SecureByte));
+    authorized = wordAt(header, KeyByte) == keyX;
+    v.pageRequest = quint8(header.at(PageByte));
+}
+
+void ControlerData::readRoomBlocks()
+{
+    if (!currentRoom)
+        return;
+    for (SubsUpdate &block : requestList) {
+        block.data.clear();
+        block.data = GetDataInv(block.start, block.count);
+    }
+    emit ReadyUpdateControls(requestList, controlerOffset);
+
+    // Light pages mark their lamps with the page number, so the controller knows which lamps a
+    // room command addresses.
+    if (currentRoom->projectKind() != BaseRoomV1::LIGHT)
+        return;
+    const char mark = char(currentRoom->number() & 0xFF);
+    bool changed = false;
+    for (SubsUpdate &block : requestList) {
+        if (block.data.isEmpty())
+            continue;
+        for (const BaseControlV1 *control : currentRoom->controls()) {
+            if (!control || control->isRemoved() || control->controlType() != ControlTypes::Light)
+                continue;
+            const auto *lamp = static_cast<const DynamicControlV1 *>(control);
+            const qint64 reg = lamp->byteAddress() / 2 + qint64(controlerOffset);
+            if (lamp->byteAddress() < 0 || reg < block.start || reg >= block.end)
+                continue;
+            const qint64 position = (reg - block.start) * 2 + 5 + lamp->dataOffset();
+            if (position >= block.data.size() || block.data.at(int(position)) == mark)
+                continue;
+            block.data[int(position)] = mark;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    for (const SubsUpdate &block : qAsConst(requestList))
+        if (!block.data.isEmpty())
+            SetDataInv(block.start, block.data);
+}
+
+void ControlerData::readScenesArea()
+{
+    const QByteArray area = GetDataInv(controlerOffset + ScenesRegister, ScenesBytes);
+    if (area.size() < ScenesBytes)
+        return;
+    for (int k = 0; k < SceneSlots; ++k)
+        sceneNames[k].name = decodeName(area.mid(16 * k, 7));
+    for (int k = 0; k < ActivatorRecords; ++k)
+        sceneActivators[k] = GActivators::fromRecord(area.mid(160 + 10 * k, GActivators::RecordSize));
+    ScenesStruct scenes;
+    scenes.names = sceneNames;
+    scenes.activators = sceneActivators;
+    scenes.current = currentActivators;
+    emit ReadyUpdateScenes(scenes);
+}
+
+void ControlerData::socketStateHook(QAbstractSocket::SocketState state)
+{
+    BaseTCPModbus::socketStateHook(state);
+    if (state != QAbstractSocket::ConnectedState)
+        return;
+    QMutexLocker lock(&dataMutex);
+    if (currentRoom)
+        requestList = buildRequestList(currentRoom, controlerOffset);
+}
+
+void ControlerData::setRoom(const BaseRoomV1 *room)
+{
+    if (!room)
+        return;
+    closeRoom();
+    QMutexLocker lock(&dataMutex);
+    currentRoom = room;
+    if (isSocketConnected())
+        requestList = buildRequestList(room, controlerOffset);
+}
+
+void ControlerData::closeRoom()
+{
+    QMutexLocker lock(&dataMutex);
+    scenesRequested = false;
+    currentRoom = nullptr;
+    requestList.clear();
+}
+
+void ControlerData::SetCurrentScenesRoom()
+{
+    closeRoom();
+    QMutexLocker lock(&dataMutex);
+    scenesRequested = true;
+}
+
+QList<SubsUpdate> ControlerData::getRequest()
+{
+    QMutexLocker lock(&dataMutex);
+    return requestList;
+}
+
+void ControlerData::terminateMainThread()
+{
+    closeRoom();
+    terminateRequested = true;
+}
+
+void ControlerData::setMessParameters(QList<AlertStruct> messages, QList<ArchiveStruct> parameters)
+{
+    QMutexLocker lock(&dataMutex);
+    reservVariables.messages = messages;
+    reservVariables.parameters = parameters;
+}
+
+void ControlerData::SetControlerKeyX(short val)
+{
+    QMutexLocker lock(&dataMutex);
+    keyX = quint16(val);
+}
+
+void ControlerData::SetControlerPassword(short val)
+{
+    QMutexLocker lock(&dataMutex);
+    passKey = quint16(val);
+}
+
+void ControlerData::SetControlerRequest(short val)
+{
+    QMutexLocker lock(&dataMutex);
+    requestCode = quint16(val);
+}
+
+void ControlerData::SetControlerOffset(int val)
+{
+    QMutexLocker lock(&dataMutex);
+    controlerOffset = val;
+}
+
+void ControlerData::SetActivators(GActivators activat)
+{
+    QMutexLocker lock(&dataMutex);
+    currentActivators = activat;
+}
+
+int ControlerData::baseRegister()
+{
+    QMutexLocker lock(&dataMutex);
+    return controlerOffset;
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+bool ControlerData::mayCommand(int index, Refusal refusal)
+{
+    bool roomOpen;
+    {
+        QMutexLocker lock(&dataMutex);
+        roomOpen = currentRoom != nullptr && controlerOffset >= 0;
+    }
+    if (authorized && roomOpen)
+        return true;
+    if (refusal == Refusal::Signal)
+        emit ControlDataWriten(index);
+    return false;
+}
+
+bool ControlerData::lookupControl(int index, std::initializer_list<int> types, ControlInfo *info)
+{
+    QMutexLocker lock(&dataMutex);
+    if (!currentRoom)
+        return false;
+    const BaseControlV1 *control = currentRoom->controlAt(index);
+    if (!control || control->isRemoved())
+        return false;
+    const int type = control->controlType();
+    if (std::find(types.begin(), types.end(), type) == types.end())
+        return false;
+    const auto *record = dynamic_cast<const DynamicControlV1 *>(control);
+    if (!record || record->byteAddress() < 0)
+        return false;
+    const qint64 address = record->byteAddress() / 2 + qint64(controlerOffset);
+    if (controlerOffset < 0 || address > 0xFFFF)
+        return false;
+    info->type = type;
+    info->address = int(address);
+    info->d = record->dataOffset();
+    info->size = record->readLength();
+    info->typeD = record->typeD();
+    info->dataLength = record->dataLength();
+    info->readOnly = control->isReadOnly();
+    if (type == ControlTypes::Bool)
+        info->bitNumber = static_cast<const BoolControlV1 *>(control)->bitNumber();
+    else if (type == ControlTypes::Btn)
+        info->bitNumber = static_cast<const BtnControlV1 *>(control)->bitNumber();
+    return true;
+}
+
+template <class Change>
+bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, int minimumFromD, Refusal refusal,
+                                  Change change, bool signalAfterWrite)
+{
+    if (!mayCommand(index, refusal))
+        return false;
+    ControlInfo info;
+    if (!lookupControl(index, types, &info))
+        return false;
+    if (info.size < info.d + minimumFromD || info.size > MaxBlockBytes)
+        return false;
+    QByteArray record = GetDataInv(info.address, info.size);
+    if (record.size() < info.size)
+        return false;
+    if (!change(record, info))
+        return false;
+    SetDataInv(info.address, record);
+    if (signalAfterWrite)
+        emit ControlDataWriten(index);
+    return true;
+}
+
+void ControlerData::EnableLight(int index)
+{
+    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+                  [](QByteArray &r, const ControlInfo &c) {
+                      r[c.d] = char(r.at(c.d) | 0x01);
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::DisableLight(int index)
+{
+    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+                  [](QByteArray &r, const ControlInfo &c) {
+                      r[c.d] = char(r.at(c.d) & ~0x01);
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::ChangeLightBright(int index, int bright)
+{
+    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+                  [bright](QByteArray &r, const ControlInfo &c) {
+                      r[c.d] = char((quint8(r.at(c.d)) & 0x0F) | ((bright & 0x0F) << 4));
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::AddSwitchToLamp(int lmpIndex, int switchNum)
+{
+    rewriteRecord(lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
+                  [switchNum](QByteArray &r, const ControlInfo &c) {
+                      const char number = char(switchNum & 0xFF);
+                      QByteArray links = r.mid(c.d + 1, 3);
+                      for (int i = 0; i < 3; ++i)
+                          if (links.at(i) == number)
+                              links[i] = 0;
+                      const int free = links.indexOf('\0');
+                      if (free < 0)
+                          return false; // three other switches already: nothing is written
+                      links[free] = number;
+                      r.replace(c.d + 1, 3, links);
+                      return true;
+                  },
+                  false);
+}
+
+void ControlerData::DelSwitchFromLamp(int lmpIndex, int switchNum)
+{
+    rewriteRecord(lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
+                  [switchNum](QByteArray &r, const ControlInfo &c) {
+                      bool changed = false;
+                      for (int i = 1; i <= 3; ++i)
+                          if (r.at(c.d + i) == char(switchNum & 0xFF)) {
+                              r[c.d + i] = 0;
+                              changed = true;
+                          }
+                      return changed;
+                  },
+                  false);
+}
+
+void ControlerData::BoolClick(int bolIndex)
+{
+    if (!mayCommand(bolIndex, Refusal::Signal))
+        return;
+    ControlInfo info;
+    if (!lookupControl(bolIndex, {ControlTypes::Bool}, &info))
+        return;
+    if (info.readOnly) {
+        emit ControlDataWriten(bolIndex);
+        return;
+    }
+    rewriteRecord(bolIndex, {ControlTypes::Bool}, 1, Refusal::Signal,
+                  [](QByteArray &r, const ControlInfo &c) {
+                      if (c.bitNumber < 0 || c.bitNumber > 7)
+                          return false;
+                      r[c.d] = char(r.at(c.d) ^ (1 << c.bitNumber));
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::BoolButton1Click(int bolIndex)
+{
+    rewriteRecord(bolIndex, {ControlTypes::Btn}, 1, Refusal::Silent,
+                  [](QByteArray &r, const ControlInfo &c) {
+                      if (c.bitNumber < 0 || c.bitNumber > 7)
+                          return false;
+                      r[c.d] = char(r.at(c.d) | (1 << c.bitNumber));
+                      return true;
+                  },
+                  false);
+}
+
+void ControlerData::ByteControlChange(int bolIndex, int value)
+{
+    rewriteRecord(bolIndex,
+                  {ControlTypes::Byte, ControlTypes::HSlider, ControlTypes::VSlider, ControlTypes::Pincode,
+                   ControlTypes::Palette, ControlTypes::SceneCnt, ControlTypes::Resbt},
+                  4, Refusal::Signal,
+                  [value](QByteArray &r, const ControlInfo &c) {
+                      const int width = c.typeD == 2 ? 4 : c.typeD == 1 ? 2 : 1;
+                      r.replace(c.d, width, wordBytes(quint32(value), width));
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::ChangeHeatTemp(int index, int bright)
+{
+    rewriteRecord(index, {ControlTypes::Heat}, 4, Refusal::Signal,
+                  [bright](QByteArray &r, const ControlInfo &c) {
+                      r[c.d + 1] = char(bright & 0xFF);
+                      return true;
+                  },
+                  true);
+}
+
+void ControlerData::ChangePaletteBright(int index, int r, int g, int b, int w)
+{
+    if (!mayCommand(index, Refusal::Signal))
+        return;
+    ControlInfo info;
+    if (!lookupControl(index, {ControlTypes::Palette}, &info))
+        return;
+    QByteArray record;
+    if (info.size > 0 && info.size <= MaxBlockBytes)
+        record = GetDataInv(info.address, info.size);
+    if (record.size() < info.size || record.isEmpty()) {
+        emit ControlDataWriten(index);
+        return;
+    }
+    const int values[4] = {r, g, b, w};
+    for (int channel = 0; channel < 4; ++channel) {
+        const int at = info.d + 8 * channel;
+        // A palette of its own (not bound to a lamp) has fewer bytes than four channels.
+        if (at >= record.size())
+            break;
+        const int value = values[channel];
+        record[at] = char((quint8(record.at(at)) & 0x0E) | ((value & 0x0F) << 4) | (value >= 1 ? 1 : 0));
+    }
+    SetDataInv(info.address, record);
+    emit ControlDataWriten(index);
+}
+
+void ControlerData::TextWriteControlChange(int bolIndex, QString text)
+{
+    if (!mayCommand(bolIndex, Refusal::Silent))
+        return;
+    ControlInfo info;
+    if (!lookupControl(bolIndex, {ControlTypes::DynText}, &info))
+        return;
+    const int length = info.dataLength;
+    if (length <= 0 || length >= MaxBlockBytes)
+        return;
+    SetDataInv(info.address, fixedText(text, length, length));
+}
+
+// ---- Room-wide lamp commands --------------------------------------------------------------------
+
+template <class Change>
+void ControlerData::roomLampCommand(Change change)
+{
+    if (!authorized)
+        return;
+    QMutexLocker lock(&dataMutex);
+    if (!currentRoom)
+        return;
+    // Each visit gets the lamp's 8-byte record inside its block; a record that would run past the
+    // block's data ends that block.
+    bool changed = false;
+    auto forEachLamp = [this](auto visit) {
+        for (SubsUpdate &block : requestList) {
+            for (const ControlRequest &control : qAsConst(block.controls)) {
+                if (control.type != ControlTypes::Light)
+                    continue;
+                const int at = (control.address - block.start) * 2 + control.dataOffset;
+                if (at < 0 || at + LampRecordBytes > block.data.size())
+                    break;
+                if (!visit(block.data.data() + at, control))
+                    return;
+            }
+        }
+    };
+    changed = change(forEachLamp);
+    if (!changed)
+        return;
+    for (const SubsUpdate &block : qAsConst(requestList))
+        if (!block.data.isEmpty())
+            SetDataInv(block.start, block.data);
+}
+
+void ControlerData::SwitchLightClick(int number)
+{
+    if (number <= 0 || number > 255)
+        return;
+    roomLampCommand([number](auto forEachLamp) {
+        auto bound = [number](const char *r) {
+            return quint8(r[1]) == number || quint8(r[2]) == number || quint8(r[3]) == number;
+        };
+        bool anyOn = false;
+        bool any = false;
+        forEachLamp([&](char *r, const ControlRequest &) {
+            if (bound(r)) {
+                any = true;
+                anyOn = anyOn || (r[0] & 0x01);
+            }
+            return true;
+        });
+        forEachLamp([&](char *r, const ControlRequest &) {
+            if (bound(r))
+                r[0] = char(anyOn ? (r[0] & ~0x01) : (r[0] | 0x01));
+            return true;
+        });
+        return any;
+    });
+}
+
+void ControlerData::SensorClick(int snIndex)
+{
+    if (snIndex <= 0 || snIndex > 255)
+        return;
+    roomLampCommand([snIndex](auto forEachLamp) {
+        bool anyOn = false;
+        bool any = false;
+        forEachLamp([&](char *r, const ControlRequest &) {
+            if (quint8(r[4]) == snIndex) {
+                any = true;
+                anyOn = anyOn || (r[0] & 0x02);
+            }
+            return true;
+        });
+        forEachLamp([&](char *r, const ControlRequest &) {
+            if (quint8(r[4]) == snIndex)
+                r[0] = char(anyOn ? (r[0] & ~0x02) : (r[0] | 0x02));
+            return true;
+        });
+        return any;
+    });
+}
+
+void ControlerData::SetSensorToLight(int lmpIndex, int snNum)
+{
+    roomLampCommand([lmpIndex, snNum](auto forEachLamp) {
+        bool changed = false;
+        forEachLamp([&](char *r, const ControlRequest &control) {
+            if (control.index != lmpIndex)
+                return true;
+            changed = r[4] != char(snNum & 0xFF);
+            r[4] = char(snNum & 0xFF);
+            return false;
+        });
+        return changed;
+    });
+}
+
+void ControlerData::ChangeSwitchType(int swNumber, int iSwitchType, int iNumScene)
+{
+    if (swNumber <= 0 || swNumber > 255)
+        return;
+    roomLampCommand([swNumber, iSwitchType, iNumScene](auto forEachLamp) {
+        const char number = char(swNumber);
+        bool changed = false;
+        forEachLamp([&](char *r, const ControlRequest &) {
+            for (int i = 1; i <= 3; ++i)
+                if (r[i] == number) {
+                    r[i] = 0;
+                    changed = true;
+                }
+            if (r[6] == number) {
+                r[6] = r[7] = 0;
+                changed = true;
+            }
+            return true;
+        });
+        if (iSwitchType == 1) {
+            forEachLamp([&](char *r, const ControlRequest &) {
+                if (r[6] != 0)
+                    return true;
+                r[6] = number;
+                r[7] = char(iNumScene & 0xFF);
+                changed = true;
+                return false; // one lamp carries the scene switch
+            });
+        }
+        return changed;
+    });
+}
+
+void ControlerData::DeleteSwitchInRoom(int swNumber)
+{
+    if (swNumber <= 0 || swNumber > 255)
+        return;
+    roomLampCommand([swNumber](auto forEachLamp) {
+        const char number = char(swNumber);
+        bool changed = false;
+        forEachLamp([&](char *r, const ControlRequest &) {
+            for (int i = 1; i <= 3; ++i)
+                if (r[i] == number) {
+                    r[i] = 0;
+                    changed = true;
+                    return true;
+                }
+            if (r[6] == number) {
+                r[6] = r[7] = 0;
+                changed = true;
+            }
+            return true;
+        });
+        return changed;
+    });
+}
+
+// ---- House, room and header commands ------------------------------------------------------------
+
+void ControlerData::globalArea(int byteInArea, int value, int extraByte, int extraValue)
+{
+    if (!authorized)
+        return;
+    const int base = baseRegister();
+    if (base < 0)
+        return;
+    QByteArray area = GetDataInv(base + GlobalAreaRegister, 4);
+    if (area.size() < 4)
+        return;
+    area[byteInArea - 16] = char(value & 0xFF);
+    if (extraByte >= 16)
+        area[extraByte - 16] = char(extraValue & 0xFF);
+    SetDataInv(base + GlobalAreaRegister, area);
+}
+
+void ControlerData::heatArea(int value)
+{
+    if (!authorized)
+        return;
+    const int base = baseRegister();
+    if (base < 0)
+        return;
+    QByteArray area = GetDataInv(base + HeatAreaRegister, 2);
+    if (area.size() < 2)
+        return;
+    area[0] = char(value & 0xFF);
+    SetDataInv(base + HeatAreaRegister, area);
+}
+
+void ControlerData::GlobalOnActivate() { globalArea(16, CommandOn); }
+void ControlerData::GlobalOffActivate() { globalArea(16, CommandOff); }
+void ControlerData::GlobalScene1Activate() { globalArea(16, 1); }
+void ControlerData::GlobalScene2Activate() { globalArea(16, 2); }
+void ControlerData::GlobalScene3Activate() { globalArea(16, 3); }
+void ControlerData::GlobalScene4Activate() { globalArea(16, 4); }
+void ControlerData::LightOnInRoom(int room) { globalArea(18, CommandOn, 19, room); }
+void ControlerData::LightOffInRoom(int room) { globalArea(18, CommandOff, 19, room); }
+void ControlerData::Miniscene1InRoom(int room) { globalArea(18, 1, 19, room); }
+void ControlerData::Miniscene2InRoom(int room) { globalArea(18, 2, 19, room); }
+void ControlerData::Miniscene3InRoom(int room) { globalArea(18, 3, 19, room); }
+void ControlerData::Miniscene4InRoom(int room) { globalArea(18, 4, 19, room); }
+
+void ControlerData::SaveGlobalMiniLight(int globalNumber, int miniNumber, int room)
+{
+    if (miniNumber <= 0 || !authorized)
+        return;
+    const int base = baseRegister();
+    if (base < 0)
+        return;
+    QByteArray area = GetDataInv(base + GlobalAreaRegister, 4);
+    if (area.size() < 4)
+        return;
+    if (globalNumber > 0)
+        area[1] = char(globalNumber & 0xFF);
+    area[2] = char((miniNumber + SaveBase) & 0xFF);
+    area[3] = char(room & 0xFF);
+    SetDataInv(base + GlobalAreaRegister, area);
+}
+
+void ControlerData::GlobalHeatOnActivate() { heatArea(CommandOn); }
+void ControlerData::GlobalHeatOffActivate() { heatArea(CommandOff); }
+void ControlerData::GlobalHeatScene1Activate() { heatArea(1); }
+void ControlerData::GlobalHeatScene2Activate() { heatArea(2); }
+void ControlerData::GlobalHeatScene3Activate() { heatArea(3); }
+void ControlerData::GlobalHeatScene4Activate() { heatArea(4); }
+void ControlerData::FloorHeatSave(int scnNum) { heatArea(scnNum + SaveBase); }
+
+void ControlerData::SinchronizeTime(uint time)
+{
+    const int base = baseRegister();
+    if (authorized && base >= 0)
+        SetDataInv(base + ClockRegister, wordBytes(time, 4));
+}
+
+void ControlerData::WriteAlarm(int alarmId, char data)
+{
+    const int base = baseRegister();
+    if (!authorized || base < 0)
+        return;
+    QByteArray bytes;
+    bytes.append(char(alarmId & 0xFF));
+    bytes.append(data);
+    SetDataInv(base + AlarmCommandRegister, bytes);
+}
+
+void ControlerData::WritePassword(int passw)
+{
+    const int base = baseRegister();
+    if (authorized && base >= 0)
+        SetDataInv(base + PasswordRegister, wordBytes(quint32(passw), 4));
+}
+
+void ControlerData::SoundStateChanged(int number, int state)
+{
+    Q_UNUSED(number);
+    const int base = baseRegister();
+    if (!authorized || base < 0)
+        return;
+    QByteArray bytes = GetDataInv(base + SoundStateRegister, 2);
+    if (bytes.size() < 2)
+        return;
+    bytes[1] = char(state & 0xFF);
+    SetDataInv(base + SoundStateRegister, bytes);
+}
+
+void ControlerData::SoundStarted(int number) { SoundStateChanged(number, 1); }
+void ControlerData::SoundStoped(int number) { SoundStateChanged(number, 2); }
+void ControlerData::SoundNotfound(int number) { SoundStateChanged(number, 3); }
+void ControlerData::SoundError(int number) { SoundStateChanged(number, 4); }
+
+void ControlerData::WriteSMS(QString text, int number)
+{
+    const int base = baseRegister();
+    if (!authorized || base < 0 || number < 0 || number >= SceneSlots)
+        return;
+    SetDataInv(base + ScenesRegister + 8 * number, fixedText(text, 7, 8));
+    sceneNames[number].name = text.left(7);
+}
+
+void ControlerData::WriteGlobalScene(int number)
+{
+    if (!authorized || number < 0 || number >= ActivatorRecords)
+        return;
+    GActivators activators;
+    int base;
+    {
+        QMutexLocker lock(&dataMutex);
+        activators = currentActivators;
+        base = controlerOffset;
+    }
+    if (base >= 0)
+        SetDataInv(base + ActivatorsRegister + ActivatorRegisters * number, activators.toRecord());
+}

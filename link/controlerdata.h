@@ -1,0 +1,164 @@
+#pragma once
+
+// The controller's memory image as the panel sees it: polls the status header, the open room's
+// control records and the scenes area on every tick, answers the access request, and carries the
+// named write commands. Lives in the link thread (see BaseTCPModbus); data leaves it by queued signals.
+
+#include "basetcpmodbus.h"
+#include "controlerdatatypes.h"
+
+#include <QList>
+#include <QMutex>
+
+#include <atomic>
+
+class BaseRoomV1;
+
+class ControlerData : public BaseTCPModbus
+{
+    Q_OBJECT
+
+public:
+    // Status header and scenes area sizes in bytes; the scenes area follows the header.
+    static constexpr int HeaderBytes = 60;
+    static constexpr int ScenesRegister = 30;
+    static constexpr int ScenesBytes = 240;
+    static constexpr int SceneSlots = 10;
+    static constexpr int ActivatorRecords = 8;
+
+    explicit ControlerData(QObject *parent = nullptr);
+    ~ControlerData() override;
+
+    bool isAuthorized() const { return authorized; }
+    // Blocks for a room's controls, as the tick would read them (also used by the link itself).
+    static QList<SubsUpdate> buildRequestList(const BaseRoomV1 *room, int offset);
+
+signals:
+    void ReadyUpdateControls(QList<SubsUpdate> answer, int contOffset);
+    void ReadyUpdateAlerts(ReservVariables currentVariables);
+    void ReadyUpdateScenes(ScenesStruct currentScenes);
+    void ControlDataWriten(int index);
+
+public slots:
+    void TimerCNT() override;
+
+public:
+    Q_INVOKABLE void setRoom(const BaseRoomV1 *room);
+    Q_INVOKABLE void closeRoom();
+    Q_INVOKABLE void SetCurrentScenesRoom();
+    Q_INVOKABLE QList<SubsUpdate> getRequest();
+    Q_INVOKABLE void terminateMainThread();
+    Q_INVOKABLE void setMessParameters(QList<AlertStruct> messages, QList<ArchiveStruct> parameters);
+    Q_INVOKABLE void SetControlerKeyX(short val);
+    Q_INVOKABLE void SetControlerPassword(short val);
+    Q_INVOKABLE void SetControlerRequest(short val);
+    Q_INVOKABLE void SetControlerOffset(int val);
+    Q_INVOKABLE void SetActivators(GActivators activat);
+
+    // Per-control commands.
+    Q_INVOKABLE void EnableLight(int index);
+    Q_INVOKABLE void DisableLight(int index);
+    Q_INVOKABLE void ChangeLightBright(int index, int bright);
+    Q_INVOKABLE void AddSwitchToLamp(int lmpIndex, int switchNum);
+    Q_INVOKABLE void DelSwitchFromLamp(int lmpIndex, int switchNum);
+    Q_INVOKABLE void BoolClick(int bolIndex);
+    Q_INVOKABLE void BoolButton1Click(int bolIndex);
+    Q_INVOKABLE void ByteControlChange(int bolIndex, int value);
+    Q_INVOKABLE void ChangeHeatTemp(int index, int bright);
+    Q_INVOKABLE void ChangePaletteBright(int index, int r, int g, int b, int w);
+    Q_INVOKABLE void TextWriteControlChange(int bolIndex, QString text);
+
+    // Room-wide lamp commands on the blocks of the last tick.
+    Q_INVOKABLE void SwitchLightClick(int number);
+    Q_INVOKABLE void SensorClick(int snIndex);
+    Q_INVOKABLE void SetSensorToLight(int lmpIndex, int snNum);
+    Q_INVOKABLE void ChangeSwitchType(int swNumber, int iSwitchType, int iNumScene);
+    Q_INVOKABLE void DeleteSwitchInRoom(int swNumber);
+
+    // House and room commands.
+    Q_INVOKABLE void GlobalOnActivate();
+    Q_INVOKABLE void GlobalOffActivate();
+    Q_INVOKABLE void GlobalScene1Activate();
+    Q_INVOKABLE void GlobalScene2Activate();
+    Q_INVOKABLE void GlobalScene3Activate();
+    Q_INVOKABLE void GlobalScene4Activate();
+    Q_INVOKABLE void LightOnInRoom(int room);
+    Q_INVOKABLE void LightOffInRoom(int room);
+    Q_INVOKABLE void Miniscene1InRoom(int room);
+    Q_INVOKABLE void Miniscene2InRoom(int room);
+    Q_INVOKABLE void Miniscene3InRoom(int room);
+    Q_INVOKABLE void Miniscene4InRoom(int room);
+    Q_INVOKABLE void SaveGlobalMiniLight(int globalNumber, int miniNumber, int room);
+    Q_INVOKABLE void GlobalHeatOnActivate();
+    Q_INVOKABLE void GlobalHeatOffActivate();
+    Q_INVOKABLE void GlobalHeatScene1Activate();
+    Q_INVOKABLE void GlobalHeatScene2Activate();
+    Q_INVOKABLE void GlobalHeatScene3Activate();
+    Q_INVOKABLE void GlobalHeatScene4Activate();
+    Q_INVOKABLE void FloorHeatSave(int scnNum);
+
+    // Header and scenes writes.
+    Q_INVOKABLE void SinchronizeTime(uint time);
+    Q_INVOKABLE void WriteAlarm(int alarmId, char data);
+    Q_INVOKABLE void WritePassword(int passw);
+    Q_INVOKABLE void SoundStateChanged(int number, int state);
+    Q_INVOKABLE void SoundStarted(int number);
+    Q_INVOKABLE void SoundStoped(int number);
+    Q_INVOKABLE void SoundNotfound(int number);
+    Q_INVOKABLE void SoundError(int number);
+    Q_INVOKABLE void WriteSMS(QString text, int number);
+    Q_INVOKABLE void WriteGlobalScene(int number);
+
+protected:
+    void socketStateHook(QAbstractSocket::SocketState state) override;
+
+private:
+    // What a per-control command needs of the record, copied under the mutex.
+    struct ControlInfo
+    {
+        int type = 0;
+        int address = 0;
+        int d = 0;
+        int size = 0;
+        int typeD = 0;
+        int bitNumber = 0;
+        int dataLength = 0;
+        bool readOnly = false;
+    };
+    enum class Refusal { Silent, Signal };
+
+    bool lookupControl(int index, std::initializer_list<int> types, ControlInfo *info);
+    bool mayCommand(int index, Refusal refusal);
+    // Reads S bytes of the record, lets change edit them and writes them back.
+    template <class Change>
+    bool rewriteRecord(int index, std::initializer_list<int> types, int minimumFromD, Refusal refusal, Change change,
+                       bool signalAfterWrite);
+    template <class Change>
+    void roomLampCommand(Change change);
+    void globalArea(int byteInArea, int value, int extraByte = -1, int extraValue = 0);
+    void heatArea(int value);
+    int baseRegister();
+
+    void decodeHeader(const QByteArray &header);
+    void readRoomBlocks();
+    void readScenesArea();
+
+public:
+    QMutex dataMutex;
+
+protected:
+    std::atomic<bool> authorized{false};
+    std::atomic<bool> terminateRequested{false};
+    bool scenesRequested = false;
+    int controlerOffset = -1;
+    quint16 keyX = 6407;
+    quint16 passKey = 9152;
+    quint16 requestCode = 24680;
+    const BaseRoomV1 *currentRoom = nullptr;
+    QList<SceneName> sceneNames;
+    QList<GActivators> sceneActivators;
+    GActivators currentActivators;
+    ReservVariables reservVariables;
+    QList<SubsUpdate> requestList;
+    bool headerSeen = false;
+};
