@@ -5,7 +5,6 @@
 
 #include <QMap>
 #include <QMultiMap>
-
 #include <algorithm>
 
 namespace {
@@ -119,9 +118,8 @@ public:
             alert.maximum = element->text(QStringLiteral("maximum")).toDouble();
             list.append(alert);
         }
-        std::stable_sort(list.begin(), list.end(), [](const AlertStruct &a, const AlertStruct &b) {
-            return a.id < b.id;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const AlertStruct &a, const AlertStruct &b) { return a.id < b.id; });
         return list;
     }
 

@@ -18,7 +18,8 @@ class NAppSettings : public Uncopyable
 {
 public:
     // Key numbers; the element names are those keyName() returns (readtransactionid, lightstart ...).
-    enum Key {
+    enum Key
+    {
         ReadTransactionId = 0,
         WriteTransactionId = 1,
         LightStart = 2,
@@ -61,8 +62,8 @@ public:
         KeyCount = 39
     };
 
-    using SceneList = QList<QPair<quint8, QString>>;   // (id, text) sorted by id
-    using NumberedList = QList<QPair<QString, int>>;  // (text, number) in file order
+    using SceneList = QList<QPair<quint8, QString>>; // (id, text) sorted by id
+    using NumberedList = QList<QPair<QString, int>>; // (text, number) in file order
 
     NAppSettings();
     virtual ~NAppSettings();

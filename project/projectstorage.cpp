@@ -54,9 +54,9 @@ bool ProjectStorage::removeProject(const QString &name)
 {
     // Only a folder the project list could have shown may go: a single path component, no way up,
     // and not a symbolic link (removing through one would delete whatever it points at).
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String("..")
-        || !name.endsWith(projectSuffix, Qt::CaseInsensitive) || name.size() == projectSuffix.size()) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String("..") ||
+        !name.endsWith(projectSuffix, Qt::CaseInsensitive) || name.size() == projectSuffix.size()) {
         qCWarning(lcProject) << "refusing to remove" << name << ": not a project folder name";
         return false;
     }

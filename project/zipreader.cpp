@@ -6,10 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
 #include <algorithm>
 #include <functional>
-
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -140,7 +138,14 @@ struct CentralEntry
 class ZipReaderPrivate
 {
 public:
-    enum class ReadResult { Complete, Corrupt, TooLarge, Unsupported, SinkFailed };
+    enum class ReadResult
+    {
+        Complete,
+        Corrupt,
+        TooLarge,
+        Unsupported,
+        SinkFailed
+    };
     // Receives the entry's bytes chunk by chunk; false stops reading.
     using Sink = std::function<bool(const char *data, qint64 size)>;
 
@@ -433,8 +438,8 @@ QByteArray ZipReader::fileData(const QString &fileName) const
             continue;
         QByteArray data;
         // Reserve what the entry claims, but never more than its compressed data could hold.
-        const qint64 plausible = qMin<qint64>(entry.uncompressedSize(),
-                                              qint64(entry.compressedSize()) * MaxDeflateRatio + 64);
+        const qint64 plausible =
+            qMin<qint64>(entry.uncompressedSize(), qint64(entry.compressedSize()) * MaxDeflateRatio + 64);
         data.reserve(int(qMin(plausible, ZipReader::MaxEntrySize)));
         const auto result = d->readEntry(i, [&data](const char *chunk, qint64 size) {
             data.append(chunk, int(size));
@@ -458,7 +463,12 @@ bool ZipReader::extractAll(const QString &destination) const
 
     // Directories already known to be real directories below root (relative paths).
     QSet<QString> verified;
-    enum class PathState { Ready, Unsafe, Failed };
+    enum class PathState
+    {
+        Ready,
+        Unsafe,
+        Failed
+    };
     // Creates the directories of components below root one by one, refusing to pass through a
     // symbolic link so that nothing is ever written outside root.
     const auto makeDirectories = [&](const QStringList &components) {
@@ -533,8 +543,8 @@ bool ZipReader::extractAll(const QString &destination) const
             qCWarning(lcProject, "QZip: '%s' is a symbolic link, not written through", qUtf8Printable(absolute));
             continue;
         }
-        const bool opened = fd >= 0 && file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                                                 QFileDevice::AutoCloseHandle);
+        const bool opened =
+            fd >= 0 && file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
         if (fd >= 0 && !opened)
             ::close(fd);
 #else
@@ -545,9 +555,8 @@ bool ZipReader::extractAll(const QString &destination) const
             qCWarning(lcProject, "QZip: cannot open '%s' for writing", qUtf8Printable(absolute));
             return false;
         }
-        const auto result = d->readEntry(i, [&file](const char *chunk, qint64 size) {
-            return file.write(chunk, size) == size;
-        });
+        const auto result =
+            d->readEntry(i, [&file](const char *chunk, qint64 size) { return file.write(chunk, size) == size; });
         if (result == ZipReaderPrivate::ReadResult::SinkFailed) {
             qCWarning(lcProject, "QZip: cannot write '%s': %s", qUtf8Printable(absolute),
                       qUtf8Printable(file.errorString()));

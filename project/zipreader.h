@@ -19,7 +19,12 @@ class ZipReaderPrivate;
 class ZipReader
 {
 public:
-    enum Status { NoError = 0, FileReadError = 1, FileOpenError = 2 };
+    enum Status
+    {
+        NoError = 0,
+        FileReadError = 1,
+        FileOpenError = 2
+    };
 
     // No single entry may inflate to more than this. Project archives hold images and sounds;
     // anything larger is a hostile or broken archive, and the bound keeps memory and disk use finite.

@@ -150,8 +150,8 @@ void TestNAppSettings::valueComesFromTheFileOrTheDefault_data()
                             << QVariant("1502");
     QTest::newRow("absent") << QByteArray("<config><timeout value=\"9\"/></config>") << int(NAppSettings::IpPort)
                             << QVariant(502);
-    QTest::newRow("element without value") << QByteArray("<config><ipport other=\"7\"/></config>")
-                                           << int(NAppSettings::IpPort) << QVariant(502);
+    QTest::newRow("element without value")
+        << QByteArray("<config><ipport other=\"7\"/></config>") << int(NAppSettings::IpPort) << QVariant(502);
     QTest::newRow("last of several wins")
         << QByteArray("<config><language value=\"en\"/><language value=\"ru\"/></config>")
         << int(NAppSettings::Language) << QVariant("ru");

@@ -154,7 +154,8 @@ void TestProjectStorage::findFileReturnsAnExistingFileOnly()
     QVERIFY(touch(data.filePath("house.hrp/config.xml")));
     const QString folder = data.filePath("house.hrp");
 
-    QCOMPARE(ProjectStorage::findFile(folder, "config.xml"), QFileInfo(data.filePath("house.hrp/config.xml")).absoluteFilePath());
+    QCOMPARE(ProjectStorage::findFile(folder, "config.xml"),
+             QFileInfo(data.filePath("house.hrp/config.xml")).absoluteFilePath());
     QCOMPARE(ProjectStorage::findFile(folder, "missing.xml"), QString());
     QCOMPARE(ProjectStorage::findFile(folder, "sub"), QString());
     QCOMPARE(ProjectStorage::findFile(QString(), "config.xml"), QString());

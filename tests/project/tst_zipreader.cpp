@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <zlib.h>
 
 using zip::ZipFileInfo;
@@ -21,10 +20,10 @@ namespace {
 struct FixtureEntry
 {
     QByteArray name;
-    QByteArray data;          // already compressed when method is 8
+    QByteArray data; // already compressed when method is 8
     quint16 method = 0;
     quint32 uncompressedSize = 0;
-    quint32 mode = 0100644;   // Unix mode stored in the high half of the external attributes
+    quint32 mode = 0100644; // Unix mode stored in the high half of the external attributes
     quint16 flags = 0;
 };
 
@@ -103,23 +102,23 @@ Fixture buildZip(const QList<FixtureEntry> &entries, const QByteArray &comment =
     for (const FixtureEntry &entry : entries) {
         const quint32 crc = quint32(crc32(0, nullptr, 0));
         fixture.localOffsets << fixture.bytes.size();
-        fixture.bytes += u32(0x04034b50) + u16(20) + u16(entry.flags) + u16(entry.method) + u16(0x6000)
-                         + u16(0x5a21) + u32(crc) + u32(quint32(entry.data.size())) + u32(entry.uncompressedSize)
-                         + u16(quint16(entry.name.size())) + u16(0) + entry.name + entry.data;
+        fixture.bytes += u32(0x04034b50) + u16(20) + u16(entry.flags) + u16(entry.method) + u16(0x6000) + u16(0x5a21) +
+                         u32(crc) + u32(quint32(entry.data.size())) + u32(entry.uncompressedSize) +
+                         u16(quint16(entry.name.size())) + u16(0) + entry.name + entry.data;
         fixture.centralOffsets << central.size();
-        central += u32(0x02014b50) + u16(0x031e) + u16(20) + u16(entry.flags) + u16(entry.method) + u16(0x6000)
-                   + u16(0x5a21) + u32(crc) + u32(quint32(entry.data.size())) + u32(entry.uncompressedSize)
-                   + u16(quint16(entry.name.size())) + u16(0) + u16(0) + u16(0) + u16(0) + u32(entry.mode << 16)
-                   + u32(quint32(fixture.localOffsets.last())) + entry.name;
+        central += u32(0x02014b50) + u16(0x031e) + u16(20) + u16(entry.flags) + u16(entry.method) + u16(0x6000) +
+                   u16(0x5a21) + u32(crc) + u32(quint32(entry.data.size())) + u32(entry.uncompressedSize) +
+                   u16(quint16(entry.name.size())) + u16(0) + u16(0) + u16(0) + u16(0) + u32(entry.mode << 16) +
+                   u32(quint32(fixture.localOffsets.last())) + entry.name;
     }
     const int directoryOffset = fixture.bytes.size();
     for (int &offset : fixture.centralOffsets)
         offset += directoryOffset;
     fixture.bytes += central;
     fixture.endOffset = fixture.bytes.size();
-    fixture.bytes += u32(0x06054b50) + u16(0) + u16(0) + u16(quint16(entries.size())) + u16(quint16(entries.size()))
-                     + u32(quint32(central.size())) + u32(quint32(directoryOffset)) + u16(quint16(comment.size()))
-                     + comment;
+    fixture.bytes += u32(0x06054b50) + u16(0) + u16(0) + u16(quint16(entries.size())) + u16(quint16(entries.size())) +
+                     u32(quint32(central.size())) + u32(quint32(directoryOffset)) + u16(quint16(comment.size())) +
+                     comment;
     return fixture;
 }
 
@@ -229,19 +228,18 @@ void TestZipReader::scanningKeepsWhatIsReadable_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("warning");
 
-    const QList<FixtureEntry> three{stored("a.txt", "alpha"), deflated("b.txt", "beta beta beta"),
-                                    stored("c/", "")};
+    const QList<FixtureEntry> three{stored("a.txt", "alpha"), deflated("b.txt", "beta beta beta"), stored("c/", "")};
     const QStringList all{"a.txt", "b.txt", "c/"};
     const Fixture good = buildZip(three);
 
     QTest::newRow("intact") << good.bytes << all << QString();
     QTest::newRow("empty device") << QByteArray() << QStringList() << "QZip: not a zip file!";
-    QTest::newRow("not a zip") << QByteArray("just some text, long enough to hold an end record......")
-                               << QStringList() << "QZip: not a zip file!";
+    QTest::newRow("not a zip") << QByteArray("just some text, long enough to hold an end record......") << QStringList()
+                               << "QZip: not a zip file!";
     QTest::newRow("no end record") << good.bytes.left(good.endOffset) << QStringList()
                                    << "QZip: EndOfDirectory not found";
-    QTest::newRow("shorter than an end record") << good.bytes.left(10) << QStringList()
-                                                << "QZip: EndOfDirectory not found";
+    QTest::newRow("shorter than an end record")
+        << good.bytes.left(10) << QStringList() << "QZip: EndOfDirectory not found";
 
     QTest::newRow("trailing comment") << buildZip(three, "0123456789").bytes << all << QString();
 
@@ -258,8 +256,8 @@ void TestZipReader::scanningKeepsWhatIsReadable_data()
 
     Fixture lateDirectory = good;
     putU32(lateDirectory.bytes, lateDirectory.endOffset + 16, quint32(lateDirectory.bytes.size() - 10));
-    QTest::newRow("directory cut short")
-        << lateDirectory.bytes << QStringList() << "QZip: Failed to read complete header, index may be incomplete";
+    QTest::newRow("directory cut short") << lateDirectory.bytes << QStringList()
+                                         << "QZip: Failed to read complete header, index may be incomplete";
 
     Fixture badSignature = good;
     putU32(badSignature.bytes, badSignature.centralOffsets.at(2), 0x12345678u);
@@ -344,9 +342,9 @@ void TestZipReader::entryInfoComesFromTheCentralDirectory()
     QCOMPARE(info.size, qint64(10));
     QCOMPARE(info.crc, 0xdeadbeefu);
     QCOMPARE(info.lastModified, QDateTime(QDate(2017, 3, 12), QTime(14, 35, 22), Qt::LocalTime));
-    QCOMPARE(info.permissions, QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser
-                                   | QFile::ExeOwner | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup
-                                   | QFile::ReadOther);
+    QCOMPARE(info.permissions, QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser |
+                                   QFile::ExeOwner | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
+                                   QFile::ReadOther);
     QCOMPARE(infos.at(1).filePath, QString("dir/"));
 }
 
@@ -368,14 +366,14 @@ void TestZipReader::fileDataOfDamagedEntries_data()
 
     Fixture beyond = buildZip({deflated("e", text)});
     putU32(beyond.bytes, beyond.centralOffsets.at(0) + 20, 0xfffffff0u);
-    QTest::newRow("compressed size past the end") << beyond << QByteArray()
-                                                  << "QZip: the data of 'e' runs past the end of the archive";
+    QTest::newRow("compressed size past the end")
+        << beyond << QByteArray() << "QZip: the data of 'e' runs past the end of the archive";
 
     Fixture storedBeyond = buildZip({stored("e", text)});
     putU32(storedBeyond.bytes, storedBeyond.centralOffsets.at(0) + 20, 0x7fffffffu);
     putU32(storedBeyond.bytes, storedBeyond.centralOffsets.at(0) + 24, 0x7fffffffu);
-    QTest::newRow("stored sizes past the end") << storedBeyond << QByteArray()
-                                               << "QZip: the data of 'e' runs past the end of the archive";
+    QTest::newRow("stored sizes past the end")
+        << storedBeyond << QByteArray() << "QZip: the data of 'e' runs past the end of the archive";
 
     Fixture localBeyond = buildZip({stored("e", text)});
     putU32(localBeyond.bytes, localBeyond.centralOffsets.at(0) + 42, 0xfffffff0u);
@@ -498,8 +496,8 @@ void TestZipReader::deflateBombIsStoppedAtTheEntryLimit()
     QBuffer buffer(&fixture.bytes);
     ZipReader reader(&buffer);
 
-    const QByteArray warning = "QZip: 'bomb.bin' inflates to more than " + QByteArray::number(ZipReader::MaxEntrySize)
-                               + " bytes, not unpacked";
+    const QByteArray warning = "QZip: 'bomb.bin' inflates to more than " + QByteArray::number(ZipReader::MaxEntrySize) +
+                               " bytes, not unpacked";
     QTest::ignoreMessage(QtWarningMsg, warning.constData());
     QVERIFY(reader.fileData("bomb.bin").isEmpty());
 
@@ -539,7 +537,8 @@ void TestZipReader::unzipSkipsEntriesOutsideDestination()
     const QString destination = outer + "/dest";
     QVERIFY(QDir().mkpath(destination));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^QZip: skipping '.*': its path leads outside the destination$"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^QZip: skipping '.*': its path leads outside the destination$"));
     QVERIFY(reader.extractAll(destination));
     QCOMPARE(tree(outer), (QStringList{"dest", "dest/good.txt", "dest/sub"}));
     QCOMPARE(tree(QDir::rootPath() + "abs"), QStringList());
@@ -585,9 +584,9 @@ void TestZipReader::existingSymbolicLinksAreNeverWrittenThrough()
     QVERIFY(QFile::link(outside + "/victim.txt", destination + "/linkfile"));
     QVERIFY(QFile::link(outside + "/new.txt", destination + "/dangling"));
 
-    Fixture fixture = buildZip({stored("linkdir/", ""), stored("linkdir/victim.txt", "evil"),
-                                stored("linkdir/sub/x", "evil"), stored("linkfile", "evil"),
-                                stored("dangling", "evil"), stored("fine.txt", "fine")});
+    Fixture fixture =
+        buildZip({stored("linkdir/", ""), stored("linkdir/victim.txt", "evil"), stored("linkdir/sub/x", "evil"),
+                  stored("linkfile", "evil"), stored("dangling", "evil"), stored("fine.txt", "fine")});
     QBuffer buffer(&fixture.bytes);
     ZipReader reader(&buffer);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is a symbolic link, not written through$"));
@@ -747,8 +746,8 @@ void TestZipReader::realArchivesExtractToTheirSourceTree()
         }
         const QByteArray content = readAll(path);
         QCOMPARE(info.size, qint64(content.size()));
-        QCOMPARE(info.crc, quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()),
-                                          uInt(content.size()))));
+        QCOMPARE(info.crc,
+                 quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size()))));
         QCOMPARE(again.fileData(info.filePath), content);
         QVERIFY(info.permissions & QFile::ReadOwner);
         QVERIFY(qAbs(info.lastModified.secsTo(QFileInfo(path).lastModified())) <= 2);
