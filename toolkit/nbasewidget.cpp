@@ -214,7 +214,10 @@ void NBaseWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!d_bw->dragging)
         return;
-    setPos(mapToParent(event->pos() - event->buttonDownPos(Qt::LeftButton)));
+    // The grab point stays under the finger. Item-local event positions are computed from a scene transform that
+    // is refreshed only between event loop passes, so a moving item is placed from the scene position instead.
+    const QPointF finger = parentItem() ? parentItem()->mapFromScene(event->scenePos()) : event->scenePos();
+    setPos(finger - (mapToParent(d_bw->pressPos) - pos()));
 }
 
 void NBaseWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
