@@ -13,14 +13,13 @@ namespace {
 constexpr int kCellWidth = 176;
 constexpr int kSwatch = 80;
 constexpr int kPreview = 64;
-constexpr int kColumns = 6;
 
 // The two grounds the images live on: the navigation bar and the light form gradient.
 const QColor kDark(0x1b, 0x23, 0x2c);
 
-QRect fitted(const QSize &image, const QRect &box)
+QRect fitted(const QSize &image, const QRect &box, int zoom)
 {
-    QSize s = image;
+    QSize s = image * zoom;
     if (s.width() > box.width() || s.height() > box.height())
         s.scale(box.size(), Qt::KeepAspectRatio);
     return QRect(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2, s.width(),
@@ -74,8 +73,13 @@ bool IconRenderer::renderSet(const IconManifest &manifest, const QString &outDir
     return true;
 }
 
-QImage IconRenderer::contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title)
+QImage IconRenderer::contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title, int zoom)
 {
+    zoom = qBound(1, zoom, 4);
+    const int kColumns = zoom == 1 ? 6 : qMax(2, 8 / zoom);
+    const int kSwatch = ::kSwatch * zoom;
+    const int kPreview = ::kPreview * zoom;
+    const int kCellWidth = qMax(::kCellWidth, 2 * kSwatch + 16);
     const QList<IconManifest::Entry> entries = manifest.entries();
     const int rows = (entries.size() + kColumns - 1) / kColumns;
     const int cellHeight = kSwatch + 36;
@@ -110,8 +114,8 @@ QImage IconRenderer::contactSheet(const IconManifest &manifest, const QString &p
             p.drawText(dark.united(light), Qt::AlignCenter, QStringLiteral("missing"));
         } else {
             const QRect box(0, 0, kPreview, kPreview);
-            p.drawImage(fitted(image.size(), box.translated(dark.center() - box.center())), image);
-            p.drawImage(fitted(image.size(), box.translated(light.center() - box.center())), image);
+            p.drawImage(fitted(image.size(), box.translated(dark.center() - box.center()), zoom), image);
+            p.drawImage(fitted(image.size(), box.translated(light.center() - box.center()), zoom), image);
         }
         p.setPen(Qt::white);
         p.drawText(QRect(x, y + kSwatch + 2, kCellWidth - 8, 16), Qt::AlignLeft | Qt::AlignVCenter, entry.name);

@@ -17,6 +17,8 @@ public:
 
     static QImage renderSvg(const QString &svgFile, const QSize &size, QString *error);
 
-    // One sheet of every PNG of the set found in pngDir, each with its name and pixel size.
-    static QImage contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title);
+    // One sheet of every PNG of the set found in pngDir, each with its name and pixel size; zoom (1 to 4)
+    // enlarges the previews for close inspection.
+    static QImage contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title,
+                               int zoom = 1);
 };

@@ -2,7 +2,7 @@
 // contact sheets of them.
 //
 //   hearthly-icons render [--resources DIR]
-//   hearthly-icons sheet OUTDIR [--resources DIR]
+//   hearthly-icons sheet OUTDIR [--resources DIR] [--zoom N]
 
 #include "iconmanifest.h"
 #include "iconrenderer.h"
@@ -56,7 +56,7 @@ bool writeQrc(const QDir &root, const ImageSet &set, const IconManifest &manifes
 int usage()
 {
     QTextStream(stderr) << "usage: hearthly-icons render [--resources DIR]\n"
-                           "       hearthly-icons sheet OUTDIR [--resources DIR]\n";
+                           "       hearthly-icons sheet OUTDIR [--resources DIR] [--zoom 1..4]\n";
     return 2;
 }
 
@@ -77,6 +77,15 @@ int main(int argc, char **argv)
             return usage();
         resources = args.at(opt + 1);
         args.erase(args.begin() + opt, args.begin() + opt + 2);
+    }
+    int zoom = 1;
+    const int zoomOpt = args.indexOf(QStringLiteral("--zoom"));
+    if (zoomOpt >= 0) {
+        bool ok = false;
+        zoom = zoomOpt + 1 < args.size() ? args.at(zoomOpt + 1).toInt(&ok) : 0;
+        if (!ok || zoom < 1 || zoom > 4)
+            return usage();
+        args.erase(args.begin() + zoomOpt, args.begin() + zoomOpt + 2);
     }
     if (args.isEmpty())
         return usage();
@@ -110,7 +119,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             const QString target = outDir.filePath(QLatin1String(set.sheetName));
-            if (!IconRenderer::contactSheet(manifest, pngDir, QLatin1String(set.title)).save(target)) {
+            if (!IconRenderer::contactSheet(manifest, pngDir, QLatin1String(set.title), zoom).save(target)) {
                 err << "cannot write " << target << "\n";
                 return 1;
             }
