@@ -461,6 +461,12 @@ bool ZipReader::extractAll(const QString &destination) const
         return false;
     }
 
+    // Without overlapping entries an archive cannot unpack to more than deflate's best ratio times
+    // its own size; entries that share their compressed data can, and that is how small archives
+    // fill a disk. Legitimate archives never come near this total.
+    const qint64 totalBudget = d->device->size() * MaxDeflateRatio + ChunkSize;
+    qint64 totalWritten = 0;
+
     // Directories already known to be real directories below root (relative paths).
     QSet<QString> verified;
     enum class PathState
@@ -555,8 +561,23 @@ bool ZipReader::extractAll(const QString &destination) const
             qCWarning(lcProject, "QZip: cannot open '%s' for writing", qUtf8Printable(absolute));
             return false;
         }
-        const auto result =
-            d->readEntry(i, [&file](const char *chunk, qint64 size) { return file.write(chunk, size) == size; });
+        bool overBudget = false;
+        const auto result = d->readEntry(i, [&](const char *chunk, qint64 size) {
+            totalWritten += size;
+            if (totalWritten > totalBudget) {
+                overBudget = true;
+                return false;
+            }
+            return file.write(chunk, size) == size;
+        });
+        if (overBudget) {
+            file.close();
+            QFile::remove(absolute);
+            qCWarning(lcProject,
+                      "QZip: the archive unpacks to more than %lld bytes, more than its size allows; stopped",
+                      static_cast<long long>(totalBudget));
+            return false;
+        }
         if (result == ZipReaderPrivate::ReadResult::SinkFailed) {
             qCWarning(lcProject, "QZip: cannot write '%s': %s", qUtf8Printable(absolute),
                       qUtf8Printable(file.errorString()));

@@ -49,7 +49,8 @@ public:
     // Writes every directory and file below destination. Entries that would land outside it
     // (absolute paths, drive letters, ".." components), symbolic links, and entries that cannot
     // be read safely are skipped with a warning. Returns false on the first directory that cannot
-    // be created or file that cannot be opened for writing.
+    // be created or file that cannot be opened or written, and when the entries together unpack to
+    // more than an archive of this size can honestly hold (entries sharing their data).
     bool extractAll(const QString &destination) const;
 
     Status status() const;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -178,12 +179,14 @@ private slots:
 
     void scanningKeepsWhatIsReadable_data();
     void scanningKeepsWhatIsReadable();
+    void diagnosticsNameEveryEntryFoundAndRead();
     void entryInfoComesFromTheCentralDirectory();
     void fileDataOfDamagedEntries_data();
     void fileDataOfDamagedEntries();
     void deflatedEntryWithTooSmallRecordedSizeInflatesCompletely();
     void fileDataOfAMissingNameIsEmpty();
     void deflateBombIsStoppedAtTheEntryLimit();
+    void overlappingEntriesCannotFillTheDisk();
     void unzipSkipsEntriesOutsideDestination_data();
     void unzipSkipsEntriesOutsideDestination();
     void backslashSeparatorsBecomeFolders();
@@ -320,6 +323,35 @@ void TestZipReader::scanningKeepsWhatIsReadable()
         QCOMPARE(readAll(destination + "/a.txt"), QByteArray("alpha"));
     if (expected.contains("b.txt"))
         QCOMPARE(readAll(destination + "/b.txt"), QByteArray("beta beta beta"));
+}
+
+namespace {
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void enableProjectDebug(QLoggingCategory *category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "hearthly.project") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+} // namespace
+
+void TestZipReader::diagnosticsNameEveryEntryFoundAndRead()
+{
+    // The test environment silences debug output; these texts are for whoever reads the log.
+    previousFilter = QLoggingCategory::installFilter(enableProjectDebug);
+    Fixture fixture = buildZip({stored("a.txt", "alpha"), deflated("b.txt", "beta")});
+    QBuffer buffer(&fixture.bytes);
+    ZipReader reader(&buffer);
+    QTest::ignoreMessage(QtDebugMsg, "found file 'a.txt'");
+    QTest::ignoreMessage(QtDebugMsg, "found file 'b.txt'");
+    QCOMPARE(reader.count(), 2);
+    const QByteArray reading =
+        "uncompressing file 1: local header at " + QByteArray::number(fixture.localOffsets.at(1));
+    QTest::ignoreMessage(QtDebugMsg, reading.constData());
+    QCOMPARE(reader.fileData("b.txt"), QByteArray("beta"));
+    QLoggingCategory::installFilter(previousFilter);
 }
 
 void TestZipReader::entryInfoComesFromTheCentralDirectory()
@@ -505,6 +537,43 @@ void TestZipReader::deflateBombIsStoppedAtTheEntryLimit()
     const QString destination = m_dir->filePath("out");
     QVERIFY(reader.extractAll(destination));
     QCOMPARE(tree(destination), (QStringList{"after.txt", "before.txt"}));
+}
+
+void TestZipReader::overlappingEntriesCannotFillTheDisk()
+{
+    // Many central records share one small deflated entry: 1000 x 256 KiB from about 60 KB.
+    const QByteArray zeros(256 * 1024, 0);
+    Fixture fixture = buildZip({deflated("shared", zeros)});
+    const int directoryOffset = fixture.centralOffsets.at(0);
+    const QByteArray record = fixture.bytes.mid(directoryOffset, fixture.endOffset - directoryOffset);
+    QByteArray central;
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray copy = record;
+        const QByteArray name = QByteArray::number(i).rightJustified(6, '0');
+        copy.replace(46, 6, name);
+        central += copy;
+    }
+    QByteArray bytes = fixture.bytes.left(directoryOffset) + central + fixture.bytes.mid(fixture.endOffset);
+    const int end = directoryOffset + central.size();
+    putU16(bytes, end + 8, 1000);
+    putU16(bytes, end + 10, 1000);
+    putU32(bytes, end + 12, quint32(central.size()));
+
+    QBuffer buffer(&bytes);
+    ZipReader reader(&buffer);
+    QCOMPARE(reader.count(), 1000);
+    QCOMPARE(reader.fileData("000999"), zeros);
+
+    const QString destination = m_dir->filePath("out");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^QZip: the archive unpacks to more than \\d+ bytes"));
+    QVERIFY(!reader.extractAll(destination));
+    qint64 written = 0;
+    for (const QString &path : tree(destination))
+        written += QFileInfo(destination + "/" + path).size();
+    QVERIFY(written > 0);
+    QVERIFY2(written <= bytes.size() * 1032 + 1024 * 1024, qPrintable(QString::number(written)));
+    for (const QString &path : tree(destination))
+        QCOMPARE(QFileInfo(destination + "/" + path).size(), qint64(zeros.size()));
 }
 
 void TestZipReader::unzipSkipsEntriesOutsideDestination_data()
