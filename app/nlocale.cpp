@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
 #include <algorithm>
 
 namespace {

@@ -152,7 +152,10 @@ void tst_NLocale::englishTextsAreTheCatalogueTexts_data()
     QTest::newRow("61045") << 61045 << QStringLiteral("Polling period, ms:");
     QTest::newRow("61046") << 61046 << QStringLiteral("Offset within the controller:");
     QTest::newRow("61047") << 61047 << QStringLiteral("Date and time in the system:");
-    QTest::newRow("61048") << 61048 << QStringLiteral("Before synchronizing you need to install the same time on all devices with the software, and click the Synchronize button on one of the devices.");
+    QTest::newRow("61048") << 61048
+                           << QStringLiteral(
+                                  "Before synchronizing you need to install the same time on all devices with the "
+                                  "software, and click the Synchronize button on one of the devices.");
     QTest::newRow("61049") << 61049 << QStringLiteral("Synchronize");
     QTest::newRow("61050") << 61050 << QStringLiteral("Another settings");
     QTest::newRow("61051") << 61051 << QStringLiteral("Reconnect through, min.:");
@@ -166,7 +169,11 @@ void tst_NLocale::englishTextsAreTheCatalogueTexts_data()
     QTest::newRow("61071") << 61071 << QStringLiteral("Do you really want to exit?");
     QTest::newRow("61080") << 61080 << QStringLiteral("Version: ");
     QTest::newRow("61081") << 61081 << QStringLiteral("contact phone: ");
-    QTest::newRow("61082") << 61082 << QStringLiteral("This program, its interface design and its documentation are protected by copyright, and copying or distributing them without the written permission of the right holder is prohibited.");
+    QTest::newRow("61082")
+        << 61082
+        << QStringLiteral(
+               "This program, its interface design and its documentation are protected by copyright, and copying or "
+               "distributing them without the written permission of the right holder is prohibited.");
     QTest::newRow("61083") << 61083 << QStringLiteral("Information");
     QTest::newRow("61090") << 61090 << QStringLiteral("Security");
     QTest::newRow("61100") << 61100 << QStringLiteral("Adding controls ...");

@@ -19,6 +19,5 @@ public:
 
     // One sheet of every PNG of the set found in pngDir, each with its name and pixel size; zoom (1 to 4)
     // enlarges the previews for close inspection.
-    static QImage contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title,
-                               int zoom = 1);
+    static QImage contactSheet(const IconManifest &manifest, const QString &pngDir, const QString &title, int zoom = 1);
 };
