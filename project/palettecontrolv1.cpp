@@ -64,7 +64,8 @@ bool PaletteControlV1::applyData()
     }
     if (d.size() < 17)
         return false;
-    const auto channel = [&d](int i) { return (quint8(d.at(i)) >> 4) * 25; };
+    // Levels 11..15 would pass 255; a colour channel cannot, so they saturate.
+    const auto channel = [&d](int i) { return qMin(255, (quint8(d.at(i)) >> 4) * 25); };
     m_color = QColor(channel(0), channel(8), channel(16));
     return true;
 }
