@@ -248,7 +248,7 @@ void ZipReaderPrivate::scanFiles()
         }
         const int nameLength = readUShort(entry.header.constData() + 28);
         const int extraLength = readUShort(entry.header.constData() + 30);
-        const int commentLength = readUShort(entry.header.constData() + 32);
+        const int fileCommentLength = readUShort(entry.header.constData() + 32);
 
         entry.rawName = device->read(nameLength);
         if (entry.rawName.size() != nameLength) {
@@ -261,8 +261,8 @@ void ZipReaderPrivate::scanFiles()
                       "QZip: Failed to read extra field in zip file, skipping file, index may be incomplete");
             break;
         }
-        entry.comment = device->read(commentLength);
-        if (entry.comment.size() != commentLength) {
+        entry.comment = device->read(fileCommentLength);
+        if (entry.comment.size() != fileCommentLength) {
             qCWarning(lcProject, "QZip: Failed to read read file comment, index may be incomplete");
             break;
         }
