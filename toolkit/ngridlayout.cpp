@@ -19,6 +19,13 @@ NGridLayout::NGridLayout(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
 }
 
+NGridLayout::~NGridLayout()
+{
+    // Children die after this destructor has run; their destroyed() must not reach the list that is gone by then.
+    for (auto &entry : qAsConst(m_cells))
+        disconnect(entry.item, nullptr, this, nullptr);
+}
+
 void NGridLayout::ensureTracks(QList<Track> &tracks, int index)
 {
     while (tracks.size() <= index)

@@ -29,6 +29,7 @@ public:
     };
 
     explicit NGridLayout(QGraphicsItem *parent = nullptr);
+    ~NGridLayout() override;
 
     // Takes ownership. Spans below 1 count as 1.
     void addItem(NDeclarativeItem *item, int row, int column, int rowSpan = 1, int columnSpan = 1);

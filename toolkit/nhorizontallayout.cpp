@@ -6,6 +6,13 @@ NHorizontalLayout::NHorizontalLayout(QGraphicsItem *parent) : NGraphicsWidget(pa
 {
 }
 
+NHorizontalLayout::~NHorizontalLayout()
+{
+    // Children die after this destructor has run; their destroyed() must not reach the list that is gone by then.
+    for (auto &entry : qAsConst(m_items))
+        disconnect(entry, nullptr, this, nullptr);
+}
+
 void NHorizontalLayout::addItem(NDeclarativeItem *item)
 {
     if (!item || m_items.contains(item))

@@ -12,6 +12,7 @@ class NHorizontalLayout : public NGraphicsWidget
 
 public:
     explicit NHorizontalLayout(QGraphicsItem *parent = nullptr);
+    ~NHorizontalLayout() override;
 
     // Takes ownership.
     void addItem(NDeclarativeItem *item);

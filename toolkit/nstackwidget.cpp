@@ -4,6 +4,13 @@ NStackWidget::NStackWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
 }
 
+NStackWidget::~NStackWidget()
+{
+    // Children die after this destructor has run; their destroyed() must not reach the list that is gone by then.
+    for (auto &entry : qAsConst(m_pages))
+        disconnect(entry, nullptr, this, nullptr);
+}
+
 int NStackWidget::addWidget(NDeclarativeItem *item)
 {
     if (!item)

@@ -12,6 +12,7 @@ class NStackWidget : public NGraphicsWidget
 
 public:
     explicit NStackWidget(QGraphicsItem *parent = nullptr);
+    ~NStackWidget() override;
 
     // Takes ownership; the page starts hidden. Returns the page's index.
     int addWidget(NDeclarativeItem *item);

@@ -11,6 +11,7 @@ class NVerticalLayout : public NGraphicsWidget
 
 public:
     explicit NVerticalLayout(QGraphicsItem *parent = nullptr);
+    ~NVerticalLayout() override;
 
     // Takes ownership.
     void addItem(NDeclarativeItem *item);
