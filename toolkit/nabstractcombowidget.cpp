@@ -24,6 +24,8 @@ NAbstractComboWidget::NAbstractComboWidget(QGraphicsItem *parent)
 
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kRepeatDelayMs);
+    // Coarse timers may fire up to 5 % early, which the elapsed-time check below would take for "too soon".
+    m_holdTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_holdTimer, &QTimer::timeout, this, &NAbstractComboWidget::_timerRepeatStart);
     m_repeatTimer.setSingleShot(true);
     m_repeatTimer.setInterval(kRepeatIntervalMs);
@@ -191,7 +193,7 @@ void NAbstractComboWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     m_lastButtonTime = now();
     m_repeatTimer.stop();
-    m_holdTimer.start();
+    m_holdTimer.start(kRepeatDelayMs);
     event->accept();
     update();
 }
@@ -228,8 +230,14 @@ void NAbstractComboWidget::releaseButtons(bool commitValue)
 
 void NAbstractComboWidget::_timerRepeatStart()
 {
-    if (!buttonHeld() || now() - m_lastButtonTime < kRepeatDelayMs)
+    if (!buttonHeld())
         return;
+    const qint64 elapsed = now() - m_lastButtonTime;
+    if (elapsed < kRepeatDelayMs) {
+        // Woken early (or the clock stepped): wait out the rest instead of never repeating.
+        m_holdTimer.start(int(kRepeatDelayMs - std::max<qint64>(elapsed, 0)));
+        return;
+    }
     _timerValueUpdateAction();
 }
 
