@@ -88,6 +88,8 @@ void TestBaseTcpModbus::cleanup()
         QVERIFY(link->wait(10000));
         delete link;
         link = nullptr;
+        // Signals the old link queued before it ended must not reach the next test.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     }
     delete server;
     server = nullptr;

@@ -145,7 +145,10 @@ QByteArray FakeModbusServer::replyTo(const QByteArray &request)
     const int address = word(request, 8);
     const int count = word(request, 10);
     QByteArray pdu;
-    if (function == 3 || function == 4) {
+    if ((function == 3 || function == 4) && m_readableLimit >= 0 && address + count > m_readableLimit) {
+        pdu.append(char(function | 0x80));
+        pdu.append(char(2));
+    } else if (function == 3 || function == 4) {
         pdu.append(char(function));
         pdu.append(char(count * 2));
         for (int i = 0; i < count; ++i)

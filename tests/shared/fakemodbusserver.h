@@ -51,6 +51,10 @@ public:
     void enqueue(const Action &action) { m_script.append(action); }
     void enqueue(Action::Kind kind, int delayMs = 0, int splitAt = 0, const QByteArray &raw = QByteArray());
 
+    // Reads that touch a register at or beyond address get an "illegal data address" exception,
+    // as a controller with less memory would answer; -1 lifts the limit.
+    void setReadableLimit(int address) { m_readableLimit = address; }
+
     void setRegister(int address, quint16 value);
     quint16 registerAt(int address) const;
     // Fills registers from an image that holds every register low byte first.
@@ -80,4 +84,5 @@ private:
     QVector<quint16> m_registers;
     QList<QTcpSocket *> m_clients;
     int m_connections = 0;
+    int m_readableLimit = -1;
 };

@@ -1,0 +1,636 @@
+#include "controlerdata.h"
+#include "fakemodbusserver.h"
+#include "modbusframe.h"
+
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "bytecontrolv1.h"
+#include "controladdressing.h"
+#include "dyntextcontrolv1.h"
+#include "lightcontrolv1.h"
+#include "palettecontrolv1.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int Offset = 0x100;
+constexpr int LightStart = 100; // lamp n at register Offset + 100 + 4(n - 1)
+constexpr quint16 KeyX = 6407;
+constexpr quint16 PassKey = 9152;
+constexpr quint16 RequestCode = 24680;
+
+int lampRegister(int n)
+{
+    return Offset + LightStart + 4 * (n - 1);
+}
+
+bool isHeaderRead(const QByteArray &frame)
+{
+    return frame == ModbusFrame::readRequest(0, 3, Offset, 30);
+}
+
+bool isWrite(const QByteArray &frame)
+{
+    return frame.size() > 7 && frame.at(7) == 16;
+}
+
+// Builds the controls of a room from a spec like "dyn:20:8 bool:24 byte:400 lamp:2".
+void fillRoom(BaseRoomV1 *room, const QString &spec)
+{
+    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList f = item.split(QLatin1Char(':'));
+        const QString kind = f.at(0);
+        const int a = f.value(1).toInt();
+        if (kind == QLatin1String("lamp")) {
+            room->addLamp(item, item, 0, 0)->setLmpNumber(a);
+        } else if (kind == QLatin1String("dyn")) {
+            DynTextControlV1 *text = room->addDynTextCnt(item, item, 0, 0);
+            text->setMaximum(f.value(2).toInt());
+            text->setByteAddress(a);
+        } else if (kind == QLatin1String("bool")) {
+            room->addBoolCnt(item, item, 0, 0)->setByteAddress(a);
+        } else if (kind == QLatin1String("byte")) {
+            room->addByteCnt(item, item, 0, 0)->setByteAddress(a);
+        } else if (kind == QLatin1String("removed")) {
+            ByteControlV1 *byte = room->addByteCnt(item, item, 0, 0);
+            byte->setByteAddress(a);
+            byte->setIsRemoved(true);
+        } else if (kind == QLatin1String("switch")) {
+            room->addSwitch(item, item, 0, 0);
+        }
+    }
+}
+
+QString describe(const QList<SubsUpdate> &blocks)
+{
+    QStringList out;
+    for (const SubsUpdate &b : blocks) {
+        QStringList indices;
+        for (const ControlRequest &c : b.controls)
+            indices.append(QString::number(c.index));
+        out.append(QStringLiteral("%1-%2/%3[%4]").arg(b.start).arg(b.end).arg(b.count).arg(indices.join(',')));
+    }
+    return out.join(' ');
+}
+
+} // namespace
+
+class TestControlerData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void blocksGroupControlsIntoReadsOfAtMost248Bytes_data();
+    void blocksGroupControlsIntoReadsOfAtMost248Bytes();
+    void activatorRecordMapsToValueBytes();
+    void tickCostsHeaderPlusOneReadPerBlock_data();
+    void tickCostsHeaderPlusOneReadPerBlock();
+    void headerIsDecoded();
+    void accessRequestIsAnsweredInTheSameTick();
+    void commandsWaitForTheAccessKey();
+    void lampCommandsRewriteTheRecord_data();
+    void lampCommandsRewriteTheRecord();
+    void paletteChannelsTakeLevelAndOnBit();
+    void houseAndRoomCommandsSetTheirArea_data();
+    void houseAndRoomCommandsSetTheirArea();
+    void switchLightClickTurnsAllBoundLampsTheSameWay();
+    void lightPageMarksItsLampsWithThePageNumber();
+    void shortBlockReadIsStillEmitted();
+    void scenesAreaIsDecodedAndWritten();
+    void readOnlyBoolIsNotWrittenButReleased();
+
+private:
+    void startLink();
+    // Runs f in the link thread between two ticks and waits for it.
+    void inLink(const std::function<void()> &f);
+    void waitTicks(int ticks);
+    void setHeaderWord(int byte, quint16 value);
+    void setLampRecord(int n, const QByteArray &record) { server->setImage(lampRegister(n), record); }
+    QByteArray lampRecord(int n) const { return server->image(lampRegister(n), 8); }
+
+    FakeModbusServer *server = nullptr;
+    ControlerData *link = nullptr;
+    BaseRoomV1 *room = nullptr;
+    QList<ReservVariables> alerts;
+    QList<QList<SubsUpdate>> updates;
+    QList<ScenesStruct> scenes;
+    QList<int> written;
+};
+
+void TestControlerData::initTestCase()
+{
+    ControlAddressing::setLightStart(LightStart);
+}
+
+void TestControlerData::cleanupTestCase()
+{
+    ControlAddressing::reset();
+}
+
+void TestControlerData::init()
+{
+    server = new FakeModbusServer;
+    QVERIFY(server->listen());
+    room = new BaseRoomV1;
+    alerts.clear();
+    updates.clear();
+    scenes.clear();
+    written.clear();
+    setHeaderWord(38, KeyX);
+}
+
+void TestControlerData::cleanup()
+{
+    if (link) {
+        QMetaObject::invokeMethod(link, "terminateMainThread", Qt::QueuedConnection);
+        link->quit();
+        QVERIFY(link->wait(10000));
+        delete link;
+        link = nullptr;
+        // Signals the old link queued before it ended must not reach the next test.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    }
+    delete room;
+    room = nullptr;
+    delete server;
+    server = nullptr;
+}
+
+void TestControlerData::startLink()
+{
+    link = new ControlerData;
+    // Loopback before the thread exists: the built-in controller addresses are never tried.
+    link->setIpAdressAndPort(QStringLiteral("127.0.0.1"), server->port());
+    link->setIpAdress2(QStringLiteral("127.0.0.1"));
+    link->setTimingsForTesting(300, 60000);
+    link->SetControlerOffset(Offset);
+    link->SetControlerKeyX(short(KeyX));
+    link->SetControlerPassword(short(PassKey));
+    link->SetControlerRequest(short(RequestCode));
+    connect(link, &ControlerData::ReadyUpdateAlerts, this, [this](const ReservVariables &v) { alerts.append(v); },
+            Qt::QueuedConnection);
+    connect(link, &ControlerData::ReadyUpdateControls, this,
+            [this](const QList<SubsUpdate> &blocks, int) { updates.append(blocks); }, Qt::QueuedConnection);
+    connect(link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
+            Qt::QueuedConnection);
+    connect(link, &ControlerData::ControlDataWriten, this, [this](int index) { written.append(index); },
+            Qt::QueuedConnection);
+    link->start();
+    QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
+}
+
+void TestControlerData::inLink(const std::function<void()> &f)
+{
+    bool done = false;
+    QMetaObject::invokeMethod(
+        link,
+        [this, f, &done] {
+            f();
+            QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+}
+
+void TestControlerData::waitTicks(int ticks)
+{
+    const int target = alerts.size() + ticks;
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.size() >= target, 10000);
+}
+
+void TestControlerData::setHeaderWord(int byte, quint16 value)
+{
+    QByteArray image;
+    image.append(char(value & 0xFF));
+    image.append(char(value >> 8));
+    server->setImage(Offset + byte / 2, image);
+}
+
+void TestControlerData::blocksGroupControlsIntoReadsOfAtMost248Bytes_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<QString>("blocks");
+    QTest::newRow("registers 10, 12 and 200 give two blocks")
+        << 0 << "dyn:20:8 bool:24 byte:400" << "10-14/8[0,1] 200-202/4[2]";
+    QTest::newRow("sorted by address, offset added") << 0x100 << "byte:400 bool:24" << "268-269/2[1] 456-458/4[0]";
+    QTest::newRow("a record of 250 bytes is never polled") << 0 << "dyn:21:248 bool:24" << "12-13/2[1]";
+    QTest::newRow("248 bytes still fit one block") << 0 << "byte:0 byte:244" << "0-124/248[0,1]";
+    QTest::newRow("one byte more opens the next") << 0 << "byte:0 byte:246" << "0-2/4[0] 123-125/4[1]";
+    QTest::newRow("removed and static controls are skipped") << 0 << "removed:40 switch byte:80" << "40-42/4[2]";
+    QTest::newRow("odd address reads from the register below") << 0 << "dyn:7:4" << "3-6/6[0]";
+    QTest::newRow("lamps by number") << Offset << "lamp:2 lamp:1" << "356-364/16[1,0]";
+}
+
+void TestControlerData::blocksGroupControlsIntoReadsOfAtMost248Bytes()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, controls);
+    QFETCH(QString, blocks);
+    fillRoom(room, controls);
+    QCOMPARE(describe(ControlerData::buildRequestList(room, offset)), blocks);
+}
+
+void TestControlerData::activatorRecordMapsToValueBytes()
+{
+    const QByteArray record = QByteArray::fromHex("00010203040506070809");
+    const GActivators value = GActivators::fromRecord(record);
+    // Value bytes 7, 8, 9 come from record bytes 8, 9, 7.
+    QCOMPARE(value.valueBytes().toHex(), QByteArray("00010203040506080907"));
+    QCOMPARE(value.bits, Q_UINT64_C(0x0806050403020100));
+    QCOMPARE(value.extra, quint16(0x0709));
+    QCOMPARE(value.toRecord().toHex(), record.toHex());
+    QCOMPARE(GActivators::fromRecord(QByteArray(9, 1)), GActivators());
+}
+
+void TestControlerData::tickCostsHeaderPlusOneReadPerBlock_data()
+{
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<bool>("scenesPage");
+    QTest::addColumn<int>("exchanges");
+    QTest::newRow("no page: header only") << QString() << false << 1;
+    QTest::newRow("one block") << "lamp:1 lamp:2 byte:40" << false << 2;
+    QTest::newRow("room of two blocks") << "lamp:1 byte:600" << false << 3;
+    QTest::newRow("room of four blocks") << "byte:0 byte:300 byte:600 byte:900" << false << 5;
+    QTest::newRow("scenes page") << "lamp:1" << true << 2;
+}
+
+void TestControlerData::tickCostsHeaderPlusOneReadPerBlock()
+{
+    QFETCH(QString, controls);
+    QFETCH(bool, scenesPage);
+    QFETCH(int, exchanges);
+    fillRoom(room, controls);
+    startLink();
+    if (!controls.isEmpty())
+        QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    if (scenesPage)
+        QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
+    waitTicks(2);
+    server->clearRequests();
+    waitTicks(3);
+    // Exchanges between two header reads are one tick's.
+    QList<int> perTick;
+    int current = -1;
+    for (const QByteArray &frame : server->requests()) {
+        if (isHeaderRead(frame)) {
+            if (current >= 0)
+                perTick.append(current);
+            current = 1;
+        } else if (current >= 0) {
+            ++current;
+        }
+    }
+    QVERIFY(perTick.size() >= 2);
+    for (int n : qAsConst(perTick))
+        QCOMPARE(n, exchanges);
+    if (scenesPage)
+        QVERIFY(!scenes.isEmpty());
+    else if (!controls.isEmpty())
+        QCOMPARE(updates.last().size(), exchanges - 1);
+}
+
+void TestControlerData::headerIsDecoded()
+{
+    QByteArray header(60, '\0');
+    header[0] = char(3);
+    header[5] = char(4);
+    header[6] = char(0x0C);
+    header[7] = char(200);
+    header.replace(8, 4, QByteArray::fromHex("78563412"));
+    header.replace(14, 2, QByteArray::fromHex("0500"));
+    header[30] = char(2);
+    header[32] = char(9);
+    header.replace(38, 2, QByteArray::fromHex("0719")); // 6407
+    header.replace(40, 4, QByteArray::fromHex("00e1f505"));
+    for (int i = 0; i < 16; ++i)
+        header[44 + i] = char(0xA0 + i);
+    server->setImage(Offset, header);
+
+    QList<AlertStruct> messages;
+    for (int id : {3, 4, 4}) {
+        AlertStruct m;
+        m.id = quint8(id);
+        messages.append(m);
+    }
+    QList<ArchiveStruct> parameters;
+    for (int id : {1, 16, 17, 0}) {
+        ArchiveStruct p;
+        p.id = quint8(id);
+        p.value = 7;
+        parameters.append(p);
+    }
+    startLink();
+    link->setMessParameters(messages, parameters);
+    waitTicks(2);
+    const ReservVariables v = alerts.last();
+    QCOMPARE(v.alarmState, quint8(3));
+    QCOMPARE(v.messageId, quint8(4));
+    QCOMPARE(v.soundNumber, quint16(5));
+    QVERIFY(v.soundUnchanged);
+    QCOMPARE(v.secureState, quint8(2));
+    QCOMPARE(v.pageRequest, quint8(9));
+    QCOMPARE(v.controlerTime.toSecsSinceEpoch(), qint64(100000000));
+    QCOMPARE(v.archiveValues, header.mid(44, 16));
+    QCOMPARE(v.messages.size(), 3);
+    QVERIFY(!v.messages.at(0).active);
+    QVERIFY(v.messages.at(1).active);
+    QCOMPARE(v.messages.at(1).flags, quint8(0x0C));
+    QCOMPARE(v.messages.at(1).value, quint8(200));
+    QCOMPARE(v.messages.at(1).time, quint32(0x12345678));
+    QVERIFY(!v.messages.at(2).active); // the same id twice: only the first is updated
+    QCOMPARE(v.parameters.at(0).value, quint8(0xA0));
+    QCOMPARE(v.parameters.at(1).value, quint8(0xAF));
+    QCOMPARE(v.parameters.at(2).value, quint8(7));
+    QCOMPARE(v.parameters.at(3).value, quint8(7));
+    QVERIFY(link->isAuthorized());
+    // The first tick saw the sound number change from nothing.
+    QVERIFY(!alerts.first().soundUnchanged);
+}
+
+void TestControlerData::accessRequestIsAnsweredInTheSameTick()
+{
+    setHeaderWord(38, 0);
+    startLink();
+    QVERIFY(!link->isAuthorized());
+    server->clearRequests();
+    setHeaderWord(36, RequestCode);
+    QTRY_COMPARE(server->registerAt(Offset + 18), PassKey);
+    const QList<QByteArray> requests = server->requests();
+    int header = -1;
+    for (int i = 0; i < requests.size(); ++i)
+        if (isWrite(requests.at(i))) {
+            QCOMPARE(requests.at(i).toHex(), ModbusFrame::writeRequest(0, Offset + 18, QByteArray::fromHex("c023")).toHex());
+            QVERIFY(header >= 0 && isHeaderRead(requests.at(header)));
+            QCOMPARE(i, header + 1); // answered by the tick that saw the request
+            break;
+        } else if (isHeaderRead(requests.at(i))) {
+            header = i;
+        }
+    // Shown again, answered again.
+    setHeaderWord(36, RequestCode);
+    QTRY_COMPARE(server->registerAt(Offset + 18), PassKey);
+}
+
+void TestControlerData::commandsWaitForTheAccessKey()
+{
+    setHeaderWord(38, KeyX + 1);
+    fillRoom(room, "lamp:1");
+    setLampRecord(1, QByteArray::fromHex("0001000000000000"));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    waitTicks(2);
+    QVERIFY(!link->isAuthorized());
+    server->clearRequests();
+    inLink([this] {
+        link->EnableLight(0);
+        link->AddSwitchToLamp(0, 5);
+        link->GlobalOnActivate();
+        link->SwitchLightClick(1);
+        link->WritePassword(1234);
+    });
+    QTRY_COMPARE(written, QList<int>{0});
+    for (const QByteArray &frame : server->requests())
+        QVERIFY2(!isWrite(frame), frame.toHex().constData());
+    QCOMPARE(lampRecord(1).toHex(), QByteArray("0001000000000000"));
+    // The key shows again: the same command goes through.
+    setHeaderWord(38, KeyX);
+    QTRY_VERIFY(link->isAuthorized());
+    inLink([this] { link->EnableLight(0); });
+    QCOMPARE(lampRecord(1).toHex(), QByteArray("0101000000000000"));
+    QTRY_COMPARE(written, (QList<int>{0, 0}));
+}
+
+void TestControlerData::lampCommandsRewriteTheRecord_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("argument");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("signalled");
+    QTest::newRow("EnableLight") << "EnableLight" << -1 << QByteArray("f2000000000000ff") << QByteArray("f3000000000000ff") << true;
+    QTest::newRow("DisableLight") << "DisableLight" << -1 << QByteArray("f3000000000000ff") << QByteArray("f2000000000000ff") << true;
+    QTest::newRow("brightness 20 stores level 4, keeps low bits")
+        << "ChangeLightBright" << 20 << QByteArray("f70000000000000f") << QByteArray("470000000000000f") << true;
+    QTest::newRow("switch already in byte 2 moves to free byte 1")
+        << "AddSwitchToLamp" << 5 << QByteArray("0100050000000000") << QByteArray("0105000000000000") << false;
+    QTest::newRow("all three taken: nothing written")
+        << "AddSwitchToLamp" << 5 << QByteArray("0101020300000000") << QByteArray("0101020300000000") << false;
+    QTest::newRow("switch removed wherever it is")
+        << "DelSwitchFromLamp" << 5 << QByteArray("0105000500000000") << QByteArray("0100000000000000") << false;
+}
+
+void TestControlerData::lampCommandsRewriteTheRecord()
+{
+    QFETCH(QString, command);
+    QFETCH(int, argument);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, signalled);
+    fillRoom(room, "byte:0 lamp:2");
+    setLampRecord(2, QByteArray::fromHex(before));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    waitTicks(1);
+    server->clearRequests();
+    inLink([&] {
+        if (argument < 0)
+            QMetaObject::invokeMethod(link, command.toLatin1().constData(), Qt::DirectConnection, Q_ARG(int, 1));
+        else
+            QMetaObject::invokeMethod(link, command.toLatin1().constData(), Qt::DirectConnection, Q_ARG(int, 1),
+                                      Q_ARG(int, argument));
+    });
+    QCOMPARE(lampRecord(2).toHex(), after);
+    int writes = 0;
+    for (const QByteArray &frame : server->requests())
+        if (isWrite(frame)) {
+            ++writes;
+            QCOMPARE(frame.toHex(), ModbusFrame::writeRequest(0, lampRegister(2), QByteArray::fromHex(after)).toHex());
+        }
+    QCOMPARE(writes, before == after ? 0 : 1);
+    QTest::qWait(50);
+    QCOMPARE(written, signalled ? QList<int>{1} : QList<int>());
+}
+
+void TestControlerData::paletteChannelsTakeLevelAndOnBit()
+{
+    PaletteControlV1 *palette = room->addPalette("p", "p", 0, 0);
+    palette->setLmpNumber(3);
+    QByteArray record(32, '\0');
+    record[0] = char(0xF1);
+    record[8] = char(0x0C);
+    record[24] = char(0x31);
+    server->setImage(lampRegister(3), record);
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    inLink([this] { link->ChangePaletteBright(0, 0, 1, 15, 16); });
+    const QByteArray result = server->image(lampRegister(3), 32);
+    QCOMPARE(quint8(result.at(0)), quint8(0x00));  // red off, level 0
+    QCOMPARE(quint8(result.at(8)), quint8(0x1D));  // green on at level 1, bits 2..3 kept
+    QCOMPARE(quint8(result.at(16)), quint8(0xF1)); // blue on at level 15
+    QCOMPARE(quint8(result.at(24)), quint8(0x01)); // white on at level 0 (16 keeps only bits 0..3)
+    QTRY_COMPARE(written, QList<int>{0});
+}
+
+void TestControlerData::houseAndRoomCommandsSetTheirArea_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("arguments");
+    QTest::addColumn<QByteArray>("area"); // header bytes 16..21 afterwards, from 0a0b0c0d0e0f
+    QTest::newRow("all lights on") << "GlobalOnActivate" << QList<int>() << QByteArray("640b0c0d0e0f");
+    QTest::newRow("all lights off") << "GlobalOffActivate" << QList<int>() << QByteArray("650b0c0d0e0f");
+    QTest::newRow("house scene 3") << "GlobalScene3Activate" << QList<int>() << QByteArray("030b0c0d0e0f");
+    QTest::newRow("room on") << "LightOnInRoom" << QList<int>{5} << QByteArray("0a0b64050e0f");
+    QTest::newRow("room mini-scene 2") << "Miniscene2InRoom" << QList<int>{7} << QByteArray("0a0b02070e0f");
+    QTest::newRow("save mini-scene without global") << "SaveGlobalMiniLight" << QList<int>{0, 2, 5}
+                                                    << QByteArray("0a0b16050e0f");
+    QTest::newRow("save mini-scene and global") << "SaveGlobalMiniLight" << QList<int>{3, 1, 5}
+                                                << QByteArray("0a0315050e0f");
+    QTest::newRow("no mini-scene: nothing") << "SaveGlobalMiniLight" << QList<int>{3, 0, 5}
+                                            << QByteArray("0a0b0c0d0e0f");
+    QTest::newRow("heating off") << "GlobalHeatOffActivate" << QList<int>() << QByteArray("0a0b0c0d650f");
+    QTest::newRow("heating scene 2") << "GlobalHeatScene2Activate" << QList<int>() << QByteArray("0a0b0c0d020f");
+    QTest::newRow("save heating scene 3") << "FloorHeatSave" << QList<int>{3} << QByteArray("0a0b0c0d170f");
+}
+
+void TestControlerData::houseAndRoomCommandsSetTheirArea()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, arguments);
+    QFETCH(QByteArray, area);
+    server->setImage(Offset + 8, QByteArray::fromHex("0a0b0c0d0e0f"));
+    startLink();
+    inLink([&] {
+        const QByteArray name = command.toLatin1();
+        switch (arguments.size()) {
+        case 0:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection);
+            break;
+        case 1:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, arguments.at(0)));
+            break;
+        default:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, arguments.at(0)),
+                                      Q_ARG(int, arguments.at(1)), Q_ARG(int, arguments.at(2)));
+        }
+    });
+    QCOMPARE(server->image(Offset + 8, 6).toHex(), area);
+}
+
+void TestControlerData::switchLightClickTurnsAllBoundLampsTheSameWay()
+{
+    fillRoom(room, "lamp:1 lamp:2 lamp:3");
+    setLampRecord(1, QByteArray::fromHex("0104000000000000")); // on, switch 4
+    setLampRecord(2, QByteArray::fromHex("f000000400000000")); // off, switch 4 in byte 3
+    setLampRecord(3, QByteArray::fromHex("0100000000000000")); // on, not bound
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    QTRY_VERIFY(!updates.isEmpty());
+    inLink([this] { link->SwitchLightClick(4); });
+    QCOMPARE(lampRecord(1).toHex(), QByteArray("0004000000000000"));
+    QCOMPARE(lampRecord(2).toHex(), QByteArray("f000000400000000"));
+    QCOMPARE(lampRecord(3).toHex(), QByteArray("0100000000000000"));
+    // Both off now: the next click turns both on, from the blocks of the next tick.
+    updates.clear();
+    QTRY_VERIFY(!updates.isEmpty());
+    inLink([this] { link->SwitchLightClick(4); });
+    QCOMPARE(lampRecord(1).toHex(), QByteArray("0104000000000000"));
+    QCOMPARE(lampRecord(2).toHex(), QByteArray("f100000400000000"));
+}
+
+void TestControlerData::lightPageMarksItsLampsWithThePageNumber()
+{
+    room->setProjectKind(BaseRoomV1::LIGHT);
+    room->setNumber(0x0107);
+    fillRoom(room, "lamp:1 lamp:2");
+    setLampRecord(1, QByteArray::fromHex("0100000000070000"));
+    setLampRecord(2, QByteArray::fromHex("0200000000030000"));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    QTRY_COMPARE(lampRecord(2).toHex(), QByteArray("0200000000070000"));
+    QCOMPARE(lampRecord(1).toHex(), QByteArray("0100000000070000"));
+    // Marked once; later ticks find nothing to change and write nothing.
+    waitTicks(2);
+    server->clearRequests();
+    waitTicks(2);
+    for (const QByteArray &frame : server->requests())
+        QVERIFY(!isWrite(frame));
+}
+
+void TestControlerData::shortBlockReadIsStillEmitted()
+{
+    fillRoom(room, "byte:0 byte:600");
+    server->setReadableLimit(Offset + 300);
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    QTRY_VERIFY(!updates.isEmpty());
+    const QList<SubsUpdate> blocks = updates.last();
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks.at(0).data.size(), 4);
+    QCOMPARE(blocks.at(1).count, 4);
+    QVERIFY(blocks.at(1).data.isEmpty());
+}
+
+void TestControlerData::scenesAreaIsDecodedAndWritten()
+{
+    QByteArray area(240, '\0');
+    area.replace(0, 7, "Morning");
+    area.replace(16, 3, "Day");
+    area.replace(160, 10, QByteArray::fromHex("00010203040506070809"));
+    server->setImage(Offset + 30, area);
+    startLink();
+    QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
+    QTRY_VERIFY(!scenes.isEmpty());
+    const ScenesStruct s = scenes.last();
+    QCOMPARE(s.names.size(), 10);
+    QCOMPARE(s.names.at(0).name, QString("Morning"));
+    QCOMPARE(s.names.at(1).name, QString("Day"));
+    QCOMPARE(s.names.at(2).name, QString());
+    QCOMPARE(s.activators.size(), 8);
+    QCOMPARE(s.activators.at(0).valueBytes().toHex(), QByteArray("00010203040506080907"));
+    QCOMPARE(s.activators.at(1), GActivators());
+
+    link->SetActivators(GActivators::fromValueBytes(QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9")));
+    inLink([this] {
+        link->WriteGlobalScene(2);
+        link->WriteSMS(QStringLiteral("Evening light"), 3);
+        link->WriteSMS(QStringLiteral("x"), 10); // no such slot
+    });
+    QCOMPARE(server->image(Offset + 110 + 10, 10).toHex(), QByteArray("a0a1a2a3a4a5a6a9a7a8"));
+    QCOMPARE(server->image(Offset + 30 + 24, 8), QByteArray("Evening", 7) + QByteArray(1, '\0'));
+    scenes.clear();
+    QTRY_VERIFY(!scenes.isEmpty());
+    QCOMPARE(scenes.last().names.at(3).name, QString("Evening"));
+    QCOMPARE(scenes.last().current.valueBytes().toHex(), QByteArray("a0a1a2a3a4a5a6a7a8a9"));
+}
+
+void TestControlerData::readOnlyBoolIsNotWrittenButReleased()
+{
+    BoolControlV1 *flag = room->addBoolCnt("b", "b", 0, 0);
+    flag->setByteAddress(41);
+    flag->setBitNumber(3);
+    BoolControlV1 *fixed = room->addBoolCnt("f", "f", 0, 0);
+    fixed->setByteAddress(60);
+    fixed->setIsReadOnly(true);
+    server->setRegister(Offset + 20, 0x0100);
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    inLink([this] {
+        link->BoolClick(0);
+        link->BoolClick(1);
+    });
+    QCOMPARE(server->registerAt(Offset + 20), quint16(0x0900)); // bit 3 of the high byte toggled
+    QTRY_COMPARE(written, (QList<int>{0, 1}));
+}
+
+QTEST_GUILESS_MAIN(TestControlerData)
+#include "tst_controlerdata.moc"
