@@ -58,21 +58,26 @@ QRectF NTextEdit::cursorRect(const QTextCursor &cursor) const
 
 void NTextEdit::openSoftwareInputPanel()
 {
-    sendToFocusedView(QEvent::RequestSoftwareInputPanel);
+    if (sendToFocusedView(QEvent::RequestSoftwareInputPanel))
+        emit softwareInputPanelRequested(true);
 }
 
 void NTextEdit::closeSoftwareInputPanel()
 {
-    sendToFocusedView(QEvent::CloseSoftwareInputPanel);
+    if (sendToFocusedView(QEvent::CloseSoftwareInputPanel))
+        emit softwareInputPanelRequested(false);
 }
 
-void NTextEdit::sendToFocusedView(QEvent::Type type)
+bool NTextEdit::sendToFocusedView(QEvent::Type type)
 {
     auto *view = qobject_cast<QGraphicsView *>(QApplication::focusWidget());
     if (!view || !scene() || view->scene() != scene())
-        return;
+        return false;
+    // The application object turns these two events into showing or hiding the platform's input panel
+    // (the on-screen keyboard of a touch panel).
     QEvent event(type);
     QApplication::sendEvent(view, &event);
+    return true;
 }
 
 void NTextEdit::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

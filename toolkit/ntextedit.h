@@ -29,6 +29,8 @@ signals:
     void focusLosted();
     void onTextChanged(QString text);
     void cursorPositionChanged(QTextCursor cursor);
+    // The input panel was asked to open (true) or close (false) through the focused view showing this item.
+    void softwareInputPanelRequested(bool open);
 
 public slots:
     void textCharChandged();
@@ -39,7 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void sendToFocusedView(QEvent::Type type);
+    bool sendToFocusedView(QEvent::Type type);
     void watchDocument();
 
     bool m_singleLine = false;

@@ -1,0 +1,322 @@
+#include "scenefixture.h"
+
+#include "nflickable.h"
+#include "nflickabletextedit.h"
+#include "ntextedit.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Content that takes presses, like a list of buttons would.
+class PressableContent : public NDeclarativeItem
+{
+public:
+    using NDeclarativeItem::NDeclarativeItem;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *) override {}
+};
+
+} // namespace
+
+class TestFlickable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void smallContentIsCentredVerticallyAndPinnedLeft();
+    void centringCanBeSwitchedPerAxis_data();
+    void centringCanBeSwitchedPerAxis();
+    void dragMovesContentButNeverPastTheEdges_data();
+    void dragMovesContentButNeverPastTheEdges();
+    void dragStartingOnTheFlickableItselfScrollsToo();
+    void contentSizeChangeReappliesOffsets();
+    void destroyedContentIsForgotten();
+    void childCreatedWithParentIsAdoptedOnceBuilt();
+    void ensureVisibleFollowsTheRule();
+    void textFieldPressFocusesWithCursorAtEnd();
+    void focusAsksTheViewForTheInputPanel();
+    void typingPastTheLimitIsCutBack();
+    void noPanelRequestThroughAViewOfAnotherScene();
+    void readOnlyFieldTakesNoFocus();
+    void singleLineFieldSwallowsReturn();
+    void cursorMovesKeepTheCursorInView();
+};
+
+void TestFlickable::smallContentIsCentredVerticallyAndPinnedLeft()
+{
+    NFlickable flick;
+    flick.setSize(QSizeF(200, 100));
+    auto *content = new NDeclarativeItem;
+    content->setSize(QSizeF(50, 40));
+    content->setParentItem(&flick);
+    QCOMPARE(flick.content(), content);
+    QCOMPARE(content->pos(), QPointF(0, 30));
+    QVERIFY(flick.clip());
+}
+
+void TestFlickable::centringCanBeSwitchedPerAxis_data()
+{
+    QTest::addColumn<bool>("centreH");
+    QTest::addColumn<bool>("centreV");
+    QTest::addColumn<QPointF>("pos");
+    QTest::newRow("default") << false << true << QPointF(0, 30);
+    QTest::newRow("both") << true << true << QPointF(75, 30);
+    QTest::newRow("none") << false << false << QPointF(0, 0);
+    QTest::newRow("horizontal only") << true << false << QPointF(75, 0);
+}
+
+void TestFlickable::centringCanBeSwitchedPerAxis()
+{
+    QFETCH(bool, centreH);
+    QFETCH(bool, centreV);
+    QFETCH(QPointF, pos);
+    NFlickable flick;
+    flick.setSize(QSizeF(200, 100));
+    auto *content = new NDeclarativeItem;
+    content->setSize(QSizeF(50, 40));
+    content->setParentItem(&flick);
+    flick.setCenterHorizontally(centreH);
+    flick.setCenterVertically(centreV);
+    QCOMPARE(content->pos(), pos);
+}
+
+void TestFlickable::dragMovesContentButNeverPastTheEdges_data()
+{
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("drag");
+    QTest::addColumn<QPointF>("pos");
+    // Content 400 x 300 in a 200 x 100 view: x within [-200, 0], y within [-200, 0].
+    QTest::newRow("down 30 from -50") << QPointF(0, -50) << QPointF(0, 30) << QPointF(0, -20);
+    QTest::newRow("down 30 from -20 stops at 0") << QPointF(0, -20) << QPointF(0, 30) << QPointF(0, 0);
+    QTest::newRow("up and left") << QPointF(0, 0) << QPointF(-60, -45) << QPointF(-60, -45);
+    QTest::newRow("far up stops at the end") << QPointF(0, -150) << QPointF(0, -90) << QPointF(0, -200);
+}
+
+void TestFlickable::dragMovesContentButNeverPastTheEdges()
+{
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, drag);
+    QFETCH(QPointF, pos);
+    SceneFixture f;
+    auto *flick = new NFlickable;
+    flick->setGeometry(100, 100, 200, 100);
+    f.scene.addItem(flick);
+    auto *content = new PressableContent;
+    content->setSize(QSizeF(400, 300));
+    content->setParentItem(flick);
+    flick->setContentOffset(start);
+    QCOMPARE(content->pos(), start);
+    const QPointF from(150, 150);
+    f.press(from);
+    QVERIFY(flick->isPressed());
+    // In several steps, as a finger moves.
+    f.move(from + drag / 3);
+    f.move(from + drag * 2 / 3);
+    f.move(from + drag);
+    f.release(from + drag);
+    QCOMPARE(content->pos(), pos);
+    QVERIFY(!flick->isPressed());
+}
+
+void TestFlickable::dragStartingOnTheFlickableItselfScrollsToo()
+{
+    SceneFixture f;
+    auto *flick = new NFlickable;
+    flick->setGeometry(0, 0, 200, 100);
+    f.scene.addItem(flick);
+    auto *content = new NDeclarativeItem;
+    content->setSize(QSizeF(100, 300));
+    content->setParentItem(flick);
+    QSignalSpy clicked(flick, &NFlickable::mouseClicked);
+    f.press(QPointF(150, 50));
+    QCOMPARE(clicked.count(), 1);
+    f.move(QPointF(150, 10));
+    f.release(QPointF(150, 10));
+    QCOMPARE(content->pos(), QPointF(0, -40));
+}
+
+void TestFlickable::contentSizeChangeReappliesOffsets()
+{
+    NFlickable flick;
+    flick.setSize(QSizeF(200, 100));
+    auto *content = new NDeclarativeItem;
+    content->setSize(QSizeF(200, 400));
+    content->setParentItem(&flick);
+    flick.setContentOffset(QPointF(0, -250));
+    QCOMPARE(content->y(), -250.0);
+    content->setHeight(200);
+    QCOMPARE(content->y(), -100.0);
+    content->setHeight(60);
+    QCOMPARE(content->y(), 20.0);
+    flick.setHeight(160);
+    QCOMPARE(content->y(), 50.0);
+}
+
+void TestFlickable::destroyedContentIsForgotten()
+{
+    NFlickable flick;
+    flick.setSize(QSizeF(100, 100));
+    auto *content = new NDeclarativeItem;
+    content->setParentItem(&flick);
+    delete content;
+    QCOMPARE(flick.content(), nullptr);
+    auto *next = new NDeclarativeItem;
+    next->setSize(QSizeF(20, 20));
+    next->setParentItem(&flick);
+    QCOMPARE(flick.content(), next);
+    QCOMPARE(next->pos(), QPointF(0, 40));
+    // A second child is not taken while one is held.
+    auto *other = new NDeclarativeItem;
+    other->setParentItem(&flick);
+    QCOMPARE(flick.content(), next);
+}
+
+void TestFlickable::childCreatedWithParentIsAdoptedOnceBuilt()
+{
+    NFlickable flick;
+    flick.setSize(QSizeF(100, 100));
+    auto *content = new NDeclarativeItem(&flick);
+    content->setSize(QSizeF(10, 10));
+    QTRY_COMPARE(flick.content(), content);
+    QCOMPARE(content->pos(), QPointF(0, 45));
+}
+
+void TestFlickable::ensureVisibleFollowsTheRule()
+{
+    NFlickable flick;
+    flick.setSize(QSizeF(100, 50));
+    auto *content = new NDeclarativeItem;
+    content->setSize(QSizeF(500, 200));
+    content->setParentItem(&flick);
+    flick.ensureVisible(QRectF(150, 80, 1, 16));
+    QCOMPARE(content->pos(), QPointF(-150, -80));
+    flick.ensureVisible(QRectF(10, 10, 1, 16));
+    QCOMPARE(content->pos(), QPointF(0, 0));
+    flick.ensureVisible(QRectF(480, 190, 1, 16));
+    QCOMPARE(content->pos(), QPointF(-400, -150));
+}
+
+void TestFlickable::textFieldPressFocusesWithCursorAtEnd()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(10, 10, 300, 30);
+    field->setSingleLine(true);
+    f.scene.addItem(field);
+    field->setText(QStringLiteral("abc"));
+    QSignalSpy focusSpy(field, &NFlickableTextEdit::focusTextChanged);
+    f.click(QPointF(290, 25));
+    QVERIFY(field->textItem()->hasFocus());
+    QCOMPARE(field->textItem()->textCursor().position(), 3);
+    QVERIFY(field->isFocused());
+    QCOMPARE(focusSpy.count(), 1);
+    QCOMPARE(focusSpy.at(0).at(0).toBool(), true);
+    QSignalSpy textSpy(field, &NFlickableTextEdit::onDTextChanged);
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("de"));
+    QCOMPARE(field->text(), QStringLiteral("abcde"));
+    QCOMPARE(textSpy.count(), 2);
+    QCOMPARE(textSpy.last().at(0).toString(), QStringLiteral("abcde"));
+}
+
+void TestFlickable::focusAsksTheViewForTheInputPanel()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    f.scene.addItem(field);
+    auto *other = new NFlickableTextEdit;
+    other->setGeometry(0, 50, 200, 30);
+    f.scene.addItem(other);
+    QSignalSpy panelSpy(field->textItem(), &NTextEdit::softwareInputPanelRequested);
+    QSignalSpy otherPanelSpy(other->textItem(), &NTextEdit::softwareInputPanelRequested);
+    QSignalSpy focusSpy(field, &NFlickableTextEdit::focusTextChanged);
+    f.click(QPointF(100, 15));
+    QCOMPARE(panelSpy.count(), 1);
+    QCOMPARE(panelSpy.at(0).at(0).toBool(), true);
+    f.click(QPointF(100, 65));
+    QCOMPARE(panelSpy.count(), 2);
+    QCOMPARE(panelSpy.at(1).at(0).toBool(), false);
+    QCOMPARE(otherPanelSpy.count(), 1);
+    QCOMPARE(otherPanelSpy.at(0).at(0).toBool(), true);
+    QCOMPARE(focusSpy.count(), 2);
+    QCOMPARE(focusSpy.last().at(0).toBool(), false);
+    QVERIFY(!field->isFocused());
+    QVERIFY(other->isFocused());
+}
+
+void TestFlickable::noPanelRequestThroughAViewOfAnotherScene()
+{
+    SceneFixture f;
+    QGraphicsScene elsewhere;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    elsewhere.addItem(field);
+    QSignalSpy panelSpy(field->textItem(), &NTextEdit::softwareInputPanelRequested);
+    field->textItem()->openSoftwareInputPanel();
+    QCOMPARE(panelSpy.count(), 0);
+}
+
+void TestFlickable::typingPastTheLimitIsCutBack()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    field->setMaxLength(4);
+    f.scene.addItem(field);
+    f.click(QPointF(100, 15));
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("123456"));
+    QCOMPARE(field->text(), QStringLiteral("1234"));
+    field->setText(QStringLiteral("abcdefgh"));
+    QCOMPARE(field->text(), QStringLiteral("abcd"));
+}
+
+void TestFlickable::readOnlyFieldTakesNoFocus()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    field->setReadOnly(true);
+    f.scene.addItem(field);
+    f.click(QPointF(100, 15));
+    QVERIFY(!field->textItem()->hasFocus());
+    QCOMPARE(field->textItem()->textInteractionFlags(), Qt::NoTextInteraction);
+    field->setReadOnly(false);
+    QCOMPARE(field->textItem()->textInteractionFlags(), Qt::TextSelectableByKeyboard | Qt::TextEditable);
+}
+
+void TestFlickable::singleLineFieldSwallowsReturn()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    field->setSingleLine(true);
+    f.scene.addItem(field);
+    f.click(QPointF(100, 15));
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("ab"));
+    QTest::keyClick(f.view.viewport(), Qt::Key_Return);
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("c"));
+    QCOMPARE(field->text(), QStringLiteral("abc"));
+}
+
+void TestFlickable::cursorMovesKeepTheCursorInView()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 80, 30);
+    field->setSingleLine(true);
+    f.scene.addItem(field);
+    field->setText(QStringLiteral("a rather long line of text that cannot fit"));
+    f.click(QPointF(40, 15));
+    NTextEdit *text = field->textItem();
+    // The cursor is at the end: the text is scrolled left so the end shows.
+    QVERIFY(text->x() < 0);
+    QTest::keyClick(f.view.viewport(), Qt::Key_Home);
+    QCOMPARE(text->x(), 0.0);
+}
+
+QTEST_MAIN(TestFlickable)
+#include "tst_flickable.moc"
