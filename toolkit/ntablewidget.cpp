@@ -14,6 +14,8 @@ constexpr int kMaxColumns = 64;
 NTableWidget::NTableWidget(QGraphicsItem *parent)
     : NGraphicsWidget(parent), m_header(new NGridLayout(this)), m_view(new NFlickable(this)), m_body(new NGridLayout)
 {
+    // The cell travels in cellItemChanged(); queued receivers and signal spies need the type registered.
+    qRegisterMetaType<NTableItem *>();
     setClip(true);
     setFlag(ItemIsFocusScope, true);
     for (NGridLayout *grid : {m_header, m_body}) {
