@@ -25,6 +25,8 @@ public:
     // Image children with pathOn, by id.
     const QMap<int, QString> &onImages() const { return m_onImages; }
     void setOnImages(const QMap<int, QString> &value) { m_onImages = value; }
+    void insertOffImage(int id, const QString &path) { m_offImages.insert(id, path); }
+    void insertOnImage(int id, const QString &path) { m_onImages.insert(id, path); }
     QString imageOn() const { return m_imageOn; }
     void setImageOn(const QString &value) { m_imageOn = value; }
     QString imageOff() const { return m_imageOff; }

@@ -61,6 +61,16 @@ int ControlTypes::typeOfElement(const QString &elementName)
     return elementTable().value(elementName, None);
 }
 
+int ControlTypes::typeOfElement(const QStringRef &elementName)
+{
+    // Scanned in place: the streaming page reader has no QString of the name to hash.
+    for (const TypeName &entry : typeNames) {
+        if (elementName == QLatin1String(entry.element))
+            return entry.type;
+    }
+    return None;
+}
+
 QString ControlTypes::elementOfType(int type)
 {
     for (const TypeName &entry : typeNames) {

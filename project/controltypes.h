@@ -40,6 +40,7 @@ public:
 
     // Exact, case-sensitive; None for a name that is not in the list.
     static int typeOfElement(const QString &elementName);
+    static int typeOfElement(const QStringRef &elementName);
     // Empty for a type without an element (103, unassigned numbers).
     static QString elementOfType(int type);
     // A new record with the class defaults, or null for 2, 103 and numbers not in the list.

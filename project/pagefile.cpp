@@ -28,16 +28,26 @@
 #include "weathercontrolv1.h"
 #include "xmldocument.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QVector>
+#include <QXmlStreamReader>
 
 using XML::NodeElement;
 using XML::NodeElementPtr;
 
 namespace {
 
-// Attribute readers: a missing or malformed value reads as empty, 0, 0.0 or false.
-struct In
+bool boolText(const QStringRef &text)
+{
+    return !(text.isEmpty() || text == QLatin1String("0")
+             || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+// Attribute readers over a parsed element or over the stream reader's current element; a missing
+// or malformed value reads as empty, 0, 0.0 or false.
+struct NodeIn
 {
     const NodeElement &e;
 
@@ -47,6 +57,40 @@ struct In
     bool b(const char *name) const { return PageFile::toBool(e.text(QLatin1String(name))); }
     bool has(const char *name) const { return e.hasAttribute(QLatin1String(name)); }
     // Font families fall back to Arial when empty or missing.
+    QString family(const char *name) const
+    {
+        const QString value = s(name);
+        return value.isEmpty() ? QStringLiteral("Arial") : value;
+    }
+};
+
+// Looks attributes up in place: no tree, no copies of names or of values that are numbers.
+struct StreamIn
+{
+    const QXmlStreamAttributes &a;
+
+    QStringRef ref(const char *name) const
+    {
+        const QLatin1String key(name);
+        for (const QXmlStreamAttribute &attribute : a) {
+            if (attribute.qualifiedName() == key)
+                return attribute.value();
+        }
+        return QStringRef();
+    }
+    QString s(const char *name) const { return ref(name).toString(); }
+    int i(const char *name) const { return ref(name).toInt(); }
+    double d(const char *name) const { return ref(name).toDouble(); }
+    bool b(const char *name) const { return boolText(ref(name)); }
+    bool has(const char *name) const
+    {
+        const QLatin1String key(name);
+        for (const QXmlStreamAttribute &attribute : a) {
+            if (attribute.qualifiedName() == key)
+                return true;
+        }
+        return false;
+    }
     QString family(const char *name) const
     {
         const QString value = s(name);
@@ -64,6 +108,7 @@ struct Out
     void b(const char *name, bool value) { e.setAttribute(QLatin1String(name), PageFile::fromBool(value)); }
 };
 
+template <class In>
 void readPosition(const In &in, BaseControlV1 *c)
 {
     c->setPosX(in.d("posX"));
@@ -78,6 +123,7 @@ void writePosition(Out &out, const BaseControlV1 *c)
     out.d("zIndex", c->zIndex());
 }
 
+template <class In>
 void readNameText(const In &in, BaseControlV1 *c)
 {
     c->setName(in.s("name"));
@@ -90,6 +136,7 @@ void writeNameText(Out &out, const BaseControlV1 *c)
     out.s("textB", c->textB());
 }
 
+template <class In>
 void readCamera(const In &in, BaseControlV1 *base)
 {
     // Both camera records carry the same fields.
@@ -150,6 +197,7 @@ void writeCamera(Out &out, const BaseControlV1 *base)
         put(static_cast<const AVCamControlV1 *>(base));
 }
 
+template <class In>
 void readSlider(const In &in, BaseControlV1 *base)
 {
     auto fill = [&in](auto *c) {
@@ -194,9 +242,9 @@ void writeSlider(Out &out, const BaseControlV1 *base)
         put(static_cast<const VSliderControlV1 *>(base));
 }
 
-void fillControl(const NodeElement &element, BaseControlV1 *control)
+template <class In>
+void fillControl(const In &in, BaseControlV1 *control)
 {
-    const In in{element};
     switch (control->controlType()) {
     case ControlTypes::Light: {
         auto *c = static_cast<LightControlV1 *>(control);
@@ -269,19 +317,8 @@ void fillControl(const NodeElement &element, BaseControlV1 *control)
         c->setIsReadOnly(in.b("isReadOnly"));
         c->setOnePass(in.b("onePass"));
         c->setInterval(in.i("interval"));
-        QMap<int, QString> offImages;
-        QMap<int, QString> onImages;
-        for (const NodeElementPtr &child : element.children()) {
-            if (!child || child->name() != QLatin1String("image"))
-                continue;
-            const In image{*child};
-            if (image.has("pathOff"))
-                offImages.insert(image.i("id"), image.s("pathOff"));
-            else if (image.has("pathOn"))
-                onImages.insert(image.i("id"), image.s("pathOn"));
-        }
-        c->setOffImages(offImages);
-        c->setOnImages(onImages);
+        c->setOffImages({});
+        c->setOnImages({});
         break;
     }
     case ControlTypes::Byte: {
@@ -435,14 +472,7 @@ void fillControl(const NodeElement &element, BaseControlV1 *control)
         c->setTitleFontType(in.i("titleFontType"));
         c->setTitleFontColor(in.s("titleFontColor"));
         c->setTitleFontSize(in.i("titleFontSize"));
-        QList<SceneControlV1::SceneItem> items;
-        for (const NodeElementPtr &child : element.children()) {
-            if (!child || child->name() != QLatin1String("scene"))
-                continue;
-            const In scene{*child};
-            items.append({scene.i("val"), scene.s("text")});
-        }
-        c->setSceneItems(items);
+        c->setSceneItems({});
         break;
     }
     case ControlTypes::Status: {
@@ -455,6 +485,21 @@ void fillControl(const NodeElement &element, BaseControlV1 *control)
     }
     default:
         break;
+    }
+}
+
+// A child element of a control: the image sequence of a boolcnt, the items of a scenecnt.
+template <class Name, class In>
+void readControlChild(BaseControlV1 *control, const Name &name, const In &child)
+{
+    if (control->controlType() == ControlTypes::Bool && name == QLatin1String("image")) {
+        auto *c = static_cast<BoolControlV1 *>(control);
+        if (child.has("pathOff"))
+            c->insertOffImage(child.i("id"), child.s("pathOff"));
+        else if (child.has("pathOn"))
+            c->insertOnImage(child.i("id"), child.s("pathOn"));
+    } else if (control->controlType() == ControlTypes::SceneCnt && name == QLatin1String("scene")) {
+        static_cast<SceneControlV1 *>(control)->appendSceneItem({child.i("val"), child.s("text")});
     }
 }
 
@@ -717,9 +762,9 @@ void writeControl(NodeElement &element, const BaseControlV1 *control)
     }
 }
 
-void readPageAttributes(const NodeElement &element, BaseRoomV1 *page)
+template <class In>
+void readPageAttributes(const In &in, BaseRoomV1 *page)
 {
-    const In in{element};
     page->setName(in.s("name"));
     page->setTextB(in.s("textB"));
     page->setFontColor(in.s("fontColor"));
@@ -770,6 +815,126 @@ void readChildren(const NodeElement &element, BaseRoomV1 *page)
         PageFile::readControl(child, page);
 }
 
+template <class In>
+void readRootAttributes(const In &in, MainStructV1 *root)
+{
+    root->setName(in.s("name"));
+    root->setTextB(in.s("textB"));
+    root->setFontColor(in.s("fontColor"));
+    root->setImage(in.s("image"));
+    root->setFoneColor(in.s("foneColor"));
+    root->setPageID(in.i("pageID"));
+    root->setShowScenes(in.b("showScenes"));
+}
+
+// The record (or scene name) an element describes, appended to the page; null when no record.
+template <class Name, class In>
+BaseControlV1 *readControlElement(const Name &name, const In &in, BaseRoomV1 *page)
+{
+    const int type = ControlTypes::typeOfElement(name);
+    if (type == ControlTypes::None || type == ControlTypes::Base)
+        return nullptr;
+    if (type == ControlTypes::Scene) {
+        // Scene names belong to the lighting and heating trees only.
+        if (page->projectKind() == BaseRoomV1::LIGHT || page->projectKind() == BaseRoomV1::HEAT)
+            page->addScene(in.s("textB"));
+        return nullptr;
+    }
+    BaseControlV1 *control = ControlTypes::create(type);
+    if (!control)
+        return nullptr;
+    fillControl(in, control);
+    page->appendControl(control);
+    return control;
+}
+
+// One streaming pass over a page file straight into the model. Gives exactly what parsing into
+// an element tree and reading that would give, without building the tree: page files are by far
+// the largest input at start-up. False when the text is malformed (the caller then keeps nothing).
+bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
+{
+    enum Kind { Root, Floor, Room, Control, Ignored };
+    struct Frame
+    {
+        Kind kind;
+        BaseRoomV1 *page;
+        BaseControlV1 *control;
+    };
+    QVector<Frame> stack;
+    bool seenRoot = false;
+    const int kind = root->projectKind();
+
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!stack.isEmpty())
+                stack.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (stack.size() >= XML::XmlDocument::MaxDepth) {
+            reader.raiseError(QStringLiteral("elements nested too deeply"));
+            break;
+        }
+        const QStringRef name = reader.name();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const StreamIn in{attributes};
+        if (!seenRoot) {
+            seenRoot = true;
+            if (name != QLatin1String("subsystems"))
+                return false;
+            readRootAttributes(in, root);
+            stack.append({Root, root, nullptr});
+            continue;
+        }
+        if (stack.isEmpty()) {
+            // A second top-level element: not well-formed; the reader reports it.
+            stack.append({Ignored, nullptr, nullptr});
+            continue;
+        }
+        const Frame parent = stack.last();
+        Frame frame{Ignored, nullptr, nullptr};
+        switch (parent.kind) {
+        case Root:
+            if (name == QLatin1String("glscene")) {
+                root->addScene(in.s("textB"));
+            } else if (name == QLatin1String("floor")) {
+                auto *floor = new FloorStructV1;
+                floor->setProjectKind(kind);
+                root->appendFloor(floor);
+                readPageAttributes(in, floor);
+                frame = {Floor, floor, nullptr};
+            } else if (BaseControlV1 *control = readControlElement(name, in, root)) {
+                frame = {Control, root, control};
+            }
+            break;
+        case Floor:
+            if (name == QLatin1String("room")) {
+                auto *room = new RoomStructV1;
+                room->setProjectKind(kind);
+                static_cast<FloorStructV1 *>(parent.page)->appendRoom(room);
+                readPageAttributes(in, room);
+                frame = {Room, room, nullptr};
+            } else if (BaseControlV1 *control = readControlElement(name, in, parent.page)) {
+                frame = {Control, parent.page, control};
+            }
+            break;
+        case Room:
+            if (BaseControlV1 *control = readControlElement(name, in, parent.page))
+                frame = {Control, parent.page, control};
+            break;
+        case Control:
+            readControlChild(parent.control, name, in);
+            break;
+        case Ignored:
+            break;
+        }
+        stack.append(frame);
+    }
+    return seenRoot && !reader.hasError();
+}
+
 } // namespace
 
 MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileName)
@@ -784,12 +949,20 @@ MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileN
         qCDebug(lcProject) << "page file not readable:" << path;
         return root;
     }
-    XML::XmlDocument document;
-    if (!document.readFile(path)) {
-        qCDebug(lcProject) << "page file malformed:" << path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcProject) << "page file not readable:" << path;
         return root;
     }
-    readPageTree(document.root(), root);
+    QXmlStreamReader reader(&file);
+    if (!streamPageFile(reader, root)) {
+        qCDebug(lcProject) << "page file malformed or not a page file:" << path;
+        // Nothing of a broken file is kept, as if it had not parsed at all.
+        delete root;
+        root = new MainStructV1;
+        root->setProjectKind(MainStructV1::kindOfFile(fileName));
+        root->setFileName(fileName);
+    }
     return root;
 }
 
@@ -797,14 +970,7 @@ void PageFile::readPageTree(const NodeElementPtr &rootElement, MainStructV1 *roo
 {
     if (!rootElement || !root || rootElement->name() != QLatin1String("subsystems"))
         return;
-    const In in{*rootElement};
-    root->setName(in.s("name"));
-    root->setTextB(in.s("textB"));
-    root->setFontColor(in.s("fontColor"));
-    root->setImage(in.s("image"));
-    root->setFoneColor(in.s("foneColor"));
-    root->setPageID(in.i("pageID"));
-    root->setShowScenes(in.b("showScenes"));
+    readRootAttributes(NodeIn{*rootElement}, root);
 
     const int kind = root->projectKind();
     for (const NodeElementPtr &child : rootElement->children()) {
@@ -817,7 +983,7 @@ void PageFile::readPageTree(const NodeElementPtr &rootElement, MainStructV1 *roo
             auto *floor = new FloorStructV1;
             floor->setProjectKind(kind);
             root->appendFloor(floor);
-            readPageAttributes(*child, floor);
+            readPageAttributes(NodeIn{*child}, floor);
             for (const NodeElementPtr &floorChild : child->children()) {
                 if (!floorChild)
                     continue;
@@ -825,7 +991,7 @@ void PageFile::readPageTree(const NodeElementPtr &rootElement, MainStructV1 *roo
                     auto *room = new RoomStructV1;
                     room->setProjectKind(kind);
                     floor->appendRoom(room);
-                    readPageAttributes(*floorChild, room);
+                    readPageAttributes(NodeIn{*floorChild}, room);
                     readChildren(*floorChild, room);
                 } else {
                     readControl(floorChild, floor);
@@ -841,20 +1007,13 @@ BaseControlV1 *PageFile::readControl(const NodeElementPtr &element, BaseRoomV1 *
 {
     if (!element || !page)
         return nullptr;
-    const int type = ControlTypes::typeOfElement(element->name());
-    if (type == ControlTypes::None || type == ControlTypes::Base)
-        return nullptr;
-    if (type == ControlTypes::Scene) {
-        // Scene names belong to the lighting and heating trees only.
-        if (page->projectKind() == BaseRoomV1::LIGHT || page->projectKind() == BaseRoomV1::HEAT)
-            page->addScene(element->text(QStringLiteral("textB")));
-        return nullptr;
-    }
-    BaseControlV1 *control = ControlTypes::create(type);
+    BaseControlV1 *control = readControlElement(element->name(), NodeIn{*element}, page);
     if (!control)
         return nullptr;
-    fillControl(*element, control);
-    page->appendControl(control);
+    for (const NodeElementPtr &child : element->children()) {
+        if (child)
+            readControlChild(control, child->name(), NodeIn{*child});
+    }
     return control;
 }
 

@@ -62,6 +62,7 @@ public:
     void setImagePlus(const QString &value) { m_imagePlus = value; }
     const QList<SceneItem> &sceneItems() const { return m_sceneItems; }
     void setSceneItems(const QList<SceneItem> &value) { m_sceneItems = value; }
+    void appendSceneItem(const SceneItem &item) { m_sceneItems.append(item); }
 
     // value = v[0].
     bool applyData() override;

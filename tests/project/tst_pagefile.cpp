@@ -78,6 +78,8 @@ private slots:
     void hostileFilesGiveEmptyOrPartialTrees();
     void absurdValuesAreBounded();
     void garbageNumbersReadAsZero();
+    void streamingReaderMatchesTheElementTreeReader_data();
+    void streamingReaderMatchesTheElementTreeReader();
 };
 
 void TestPageFile::everyControlElementKeepsItsAttributes_data()
@@ -504,6 +506,39 @@ void TestPageFile::garbageNumbersReadAsZero()
     QCOMPARE(floor->posX(), 0.0);
     QVERIFY(floor->rooms().first()->drawRect());
     QVERIFY(!floor->rooms().first()->showScenes());
+}
+
+void TestPageFile::streamingReaderMatchesTheElementTreeReader_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("round-trip fixture") << QFINDTESTDATA("data/roundtrip/light_config.xml");
+    const QDir hostile(QFileInfo(QFINDTESTDATA("data/hostile/truncated.xml")).absolutePath());
+    for (const QString &name : hostile.entryList(QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << hostile.filePath(name);
+}
+
+void TestPageFile::streamingReaderMatchesTheElementTreeReader()
+{
+    QFETCH(QString, path);
+    // The same file under each well-known name, so every tree kind's rules apply.
+    for (const QString &fileName : QStringList{"main_config.xml", "light_config.xml", "heat_config.xml", "other.xml"}) {
+        ProjectBuilder project;
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        project.file(fileName, source.readAll());
+        QScopedPointer<MainStructV1> streamed(PageFile::readPageFile(project.folder(), fileName));
+
+        MainStructV1 fromTree;
+        fromTree.setProjectKind(MainStructV1::kindOfFile(fileName));
+        fromTree.setFileName(fileName);
+        XML::XmlDocument doc;
+        if (doc.readFile(project.path(fileName)))
+            PageFile::readPageTree(doc.root(), &fromTree);
+
+        QCOMPARE(streamed->projectKind(), fromTree.projectKind());
+        QCOMPARE(XML::XmlDocument::toByteArray(PageFile::pageTree(streamed.data())),
+                 XML::XmlDocument::toByteArray(PageFile::pageTree(&fromTree)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPageFile)
