@@ -332,17 +332,20 @@ void NIconWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
 
     if (d_iw->mode == IconWithCaption && !d_iw->caption.isEmpty()) {
         painter->setFont(d_iw->font);
+        // A caption wider than its strip would spill over the neighbouring tiles; it ends in an ellipsis instead.
+        const QString caption = QFontMetricsF(d_iw->font).elidedText(d_iw->caption, Qt::ElideRight,
+                                                                     std::max<qreal>(d_iw->textRect.width(), 0));
         if (d_iw->captionBox) {
             painter->setPen(QColor(0, 0, 0, 200));
             painter->setBrush(QColor(0, 0, 0, 200));
             painter->drawRoundedRect(d_iw->captionRect, 5, 5);
             painter->setPen(d_iw->textColor);
-            painter->drawText(d_iw->captionRect, Qt::AlignCenter, d_iw->caption);
+            painter->drawText(d_iw->captionRect, Qt::AlignCenter, caption);
         } else {
             painter->setPen(QColor(20, 20, 20));
-            painter->drawText(d_iw->textRect.translated(1, 1), Qt::AlignCenter, d_iw->caption);
+            painter->drawText(d_iw->textRect.translated(1, 1), Qt::AlignCenter, caption);
             painter->setPen(d_iw->textColor);
-            painter->drawText(d_iw->textRect, Qt::AlignCenter, d_iw->caption);
+            painter->drawText(d_iw->textRect, Qt::AlignCenter, caption);
         }
     }
 

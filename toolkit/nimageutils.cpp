@@ -81,15 +81,20 @@ QPointF pointToPercent(qreal x, qreal y, qreal width, qreal height)
 
 QImage loadImage(const QString &name, const QString &fallbackName)
 {
+    QString error;
     if (!name.isEmpty()) {
         QImageReader reader(name);
         const QImage image = reader.read();
         if (!image.isNull())
             return image;
-        qCDebug(lcToolkit) << "image not readable:" << name << reader.errorString();
+        error = reader.errorString();
     }
-    if (!fallbackName.isEmpty() && fallbackName != name)
-        return QImage(fallbackName);
+    if (!fallbackName.isEmpty() && fallbackName != name) {
+        const QImage fallback(fallbackName);
+        if (!fallback.isNull())
+            return fallback;
+    }
+    qCDebug(lcToolkit) << "image not readable:" << name << error;
     return QImage();
 }
 
