@@ -23,6 +23,8 @@ public:
     QRectF captionRect;
     QRectF textRect;
     QString caption;
+    // The caption as painted: elided to the strip, computed with the layout rather than on every paint.
+    QString shownCaption;
     QString text;
     int mode = NIconWidget::IconOnly;
     QColor textColor = Qt::white;
@@ -132,6 +134,7 @@ QColor NIconWidget::textColor() const
 void NIconWidget::setFont(const QFont &font)
 {
     d_iw->font = font;
+    layoutContent(size());
     update();
 }
 
@@ -256,6 +259,9 @@ void NIconWidget::layoutContent(QSizeF size)
         const qreal strip = d_iw->caption.isEmpty() ? 0 : std::max(measure(d_iw->caption).height(), kMinStrip);
         d_iw->captionRect = QRectF(inner.left(), inner.bottom() - strip, inner.width(), strip);
         d_iw->textRect = d_iw->captionRect.adjusted(3, 0, -3, 0);
+        // A caption wider than its strip would spill over the neighbouring tiles; it ends in an ellipsis instead.
+        d_iw->shownCaption = QFontMetricsF(d_iw->font).elidedText(d_iw->caption, Qt::ElideRight,
+                                                                  std::max<qreal>(d_iw->textRect.width(), 0));
         const QRectF area(inner.left(), inner.top(), inner.width(), inner.height() - strip);
         if (d_iw->stretch) {
             d_iw->imageRect = area;
@@ -332,9 +338,7 @@ void NIconWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
 
     if (d_iw->mode == IconWithCaption && !d_iw->caption.isEmpty()) {
         painter->setFont(d_iw->font);
-        // A caption wider than its strip would spill over the neighbouring tiles; it ends in an ellipsis instead.
-        const QString caption = QFontMetricsF(d_iw->font).elidedText(d_iw->caption, Qt::ElideRight,
-                                                                     std::max<qreal>(d_iw->textRect.width(), 0));
+        const QString &caption = d_iw->shownCaption;
         if (d_iw->captionBox) {
             painter->setPen(QColor(0, 0, 0, 200));
             painter->setBrush(QColor(0, 0, 0, 200));
