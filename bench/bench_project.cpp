@@ -12,12 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 #include "uidsource.h"
 
 #include <QtGlobal>
-
 #include <cmath>
 
 BaseControlV1::BaseControlV1() : m_uid(UidSource::next()) {}

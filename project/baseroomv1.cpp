@@ -83,8 +83,7 @@ int BaseRoomV1::appendControl(BaseControlV1 *control)
     return m_controls.size() - 1;
 }
 
-template <class T>
-T *BaseRoomV1::place(const QString &name, const QString &textB, double posX, double posY)
+template <class T> T *BaseRoomV1::place(const QString &name, const QString &textB, double posX, double posY)
 {
     T *control = new T(name, textB, posX, posY);
     m_controls.append(control);

@@ -35,7 +35,14 @@ class WeatherControlV1;
 class BaseRoomV1 : private Uncopyable
 {
 public:
-    enum TYPESYSTEM { NONE = 0, LIGHT = 1, HEAT = 2, OTHER = 3, MAIN = 4 };
+    enum TYPESYSTEM
+    {
+        NONE = 0,
+        LIGHT = 1,
+        HEAT = 2,
+        OTHER = 3,
+        MAIN = 4
+    };
 
     BaseRoomV1();
     BaseRoomV1(const QString &name, const QString &textB, double posX, double posY);
@@ -137,8 +144,7 @@ public:
     void applyBlocks(const QList<RegisterBlock> &blocks, int baseRegister);
 
 private:
-    template <class T>
-    T *place(const QString &name, const QString &textB, double posX, double posY);
+    template <class T> T *place(const QString &name, const QString &textB, double posX, double posY);
 
     bool m_showScenes = false;
     bool m_isRemoved = false;
@@ -164,8 +170,7 @@ private:
 };
 
 // Creates a floor or room from its placing values.
-template <class Page>
-Page *createPage(const QString &name, const QString &textB, double posX, double posY)
+template <class Page> Page *createPage(const QString &name, const QString &textB, double posX, double posY)
 {
     return new Page(name, textB, posX, posY);
 }

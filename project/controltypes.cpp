@@ -32,13 +32,13 @@ struct TypeName
 };
 
 constexpr TypeName typeNames[] = {
-    {ControlTypes::Base, "basecnt"},    {ControlTypes::Scene, "scene"},       {ControlTypes::Switch, "switch"},
-    {ControlTypes::Sensor, "sensor"},   {ControlTypes::Text, "textcnt"},      {ControlTypes::System, "syscontrol"},
-    {ControlTypes::Weather, "weather"}, {ControlTypes::IpCam, "ipcam"},       {ControlTypes::AVCam, "avcam"},
-    {ControlTypes::Pincode, "pincode"}, {ControlTypes::Status, "statuscnt"},  {ControlTypes::Bool, "boolcnt"},
-    {ControlTypes::Btn, "btncnt"},      {ControlTypes::Byte, "bytecnt"},      {ControlTypes::Heat, "heat"},
-    {ControlTypes::Light, "lamp"},      {ControlTypes::Resbt, "resbt"},       {ControlTypes::DynText, "dyntextcnt"},
-    {ControlTypes::HSlider, "hslider"}, {ControlTypes::VSlider, "vslider"},   {ControlTypes::Palette, "palette"},
+    {ControlTypes::Base, "basecnt"},      {ControlTypes::Scene, "scene"},      {ControlTypes::Switch, "switch"},
+    {ControlTypes::Sensor, "sensor"},     {ControlTypes::Text, "textcnt"},     {ControlTypes::System, "syscontrol"},
+    {ControlTypes::Weather, "weather"},   {ControlTypes::IpCam, "ipcam"},      {ControlTypes::AVCam, "avcam"},
+    {ControlTypes::Pincode, "pincode"},   {ControlTypes::Status, "statuscnt"}, {ControlTypes::Bool, "boolcnt"},
+    {ControlTypes::Btn, "btncnt"},        {ControlTypes::Byte, "bytecnt"},     {ControlTypes::Heat, "heat"},
+    {ControlTypes::Light, "lamp"},        {ControlTypes::Resbt, "resbt"},      {ControlTypes::DynText, "dyntextcnt"},
+    {ControlTypes::HSlider, "hslider"},   {ControlTypes::VSlider, "vslider"},  {ControlTypes::Palette, "palette"},
     {ControlTypes::SceneCnt, "scenecnt"},
 };
 
@@ -132,6 +132,6 @@ BaseControlV1 *ControlTypes::create(int type)
 
 QVector<int> ControlTypes::recordTypes()
 {
-    return {Switch, Sensor, Text, System, Weather, IpCam, AVCam, Pincode, Status, Bool, Btn, Byte, Heat, Light,
-            Resbt, DynText, HSlider, VSlider, Palette, SceneCnt};
+    return {Switch, Sensor, Text, System, Weather, IpCam,   AVCam,   Pincode, Status,  Bool,
+            Btn,    Byte,   Heat, Light,  Resbt,   DynText, HSlider, VSlider, Palette, SceneCnt};
 }

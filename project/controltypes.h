@@ -11,10 +11,11 @@ class BaseControlV1;
 class ControlTypes
 {
 public:
-    enum Type {
+    enum Type
+    {
         None = 0,
-        Base = 1,       // basecnt, never read or written
-        Scene = 2,      // scene: a scene name of the page, not a record
+        Base = 1,  // basecnt, never read or written
+        Scene = 2, // scene: a scene name of the page, not a record
         Switch = 3,
         Sensor = 4,
         Text = 5,
@@ -27,7 +28,7 @@ public:
         Bool = 100,
         Btn = 101,
         Byte = 102,
-        Dynamic = 103,  // no element
+        Dynamic = 103, // no element
         Heat = 104,
         Light = 105,
         Resbt = 106,

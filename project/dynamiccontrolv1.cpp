@@ -3,7 +3,6 @@
 #include "controltypes.h"
 
 #include <QtGlobal>
-
 #include <limits>
 
 DynamicControlV1::DynamicControlV1() = default;

@@ -41,8 +41,8 @@ namespace {
 
 bool boolText(const QStringRef &text)
 {
-    return !(text.isEmpty() || text == QLatin1String("0")
-             || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    return !(text.isEmpty() || text == QLatin1String("0") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 // Attribute readers over a parsed element or over the stream reader's current element; a missing
@@ -108,8 +108,7 @@ struct Out
     void b(const char *name, bool value) { e.setAttribute(QLatin1String(name), PageFile::fromBool(value)); }
 };
 
-template <class In>
-void readPosition(const In &in, BaseControlV1 *c)
+template <class In> void readPosition(const In &in, BaseControlV1 *c)
 {
     c->setPosX(in.d("posX"));
     c->setPosY(in.d("posY"));
@@ -123,8 +122,7 @@ void writePosition(Out &out, const BaseControlV1 *c)
     out.d("zIndex", c->zIndex());
 }
 
-template <class In>
-void readNameText(const In &in, BaseControlV1 *c)
+template <class In> void readNameText(const In &in, BaseControlV1 *c)
 {
     c->setName(in.s("name"));
     c->setTextB(in.s("textB"));
@@ -136,8 +134,7 @@ void writeNameText(Out &out, const BaseControlV1 *c)
     out.s("textB", c->textB());
 }
 
-template <class In>
-void readCamera(const In &in, BaseControlV1 *base)
+template <class In> void readCamera(const In &in, BaseControlV1 *base)
 {
     // Both camera records carry the same fields.
     auto fill = [&in](auto *c) {
@@ -197,8 +194,7 @@ void writeCamera(Out &out, const BaseControlV1 *base)
         put(static_cast<const AVCamControlV1 *>(base));
 }
 
-template <class In>
-void readSlider(const In &in, BaseControlV1 *base)
+template <class In> void readSlider(const In &in, BaseControlV1 *base)
 {
     auto fill = [&in](auto *c) {
         readNameText(in, c);
@@ -242,8 +238,7 @@ void writeSlider(Out &out, const BaseControlV1 *base)
         put(static_cast<const VSliderControlV1 *>(base));
 }
 
-template <class In>
-void fillControl(const In &in, BaseControlV1 *control)
+template <class In> void fillControl(const In &in, BaseControlV1 *control)
 {
     switch (control->controlType()) {
     case ControlTypes::Light: {
@@ -489,8 +484,7 @@ void fillControl(const In &in, BaseControlV1 *control)
 }
 
 // A child element of a control: the image sequence of a boolcnt, the items of a scenecnt.
-template <class Name, class In>
-void readControlChild(BaseControlV1 *control, const Name &name, const In &child)
+template <class Name, class In> void readControlChild(BaseControlV1 *control, const Name &name, const In &child)
 {
     if (control->controlType() == ControlTypes::Bool && name == QLatin1String("image")) {
         auto *c = static_cast<BoolControlV1 *>(control);
@@ -762,8 +756,7 @@ void writeControl(NodeElement &element, const BaseControlV1 *control)
     }
 }
 
-template <class In>
-void readPageAttributes(const In &in, BaseRoomV1 *page)
+template <class In> void readPageAttributes(const In &in, BaseRoomV1 *page)
 {
     page->setName(in.s("name"));
     page->setTextB(in.s("textB"));
@@ -815,8 +808,7 @@ void readChildren(const NodeElement &element, BaseRoomV1 *page)
         PageFile::readControl(child, page);
 }
 
-template <class In>
-void readRootAttributes(const In &in, MainStructV1 *root)
+template <class In> void readRootAttributes(const In &in, MainStructV1 *root)
 {
     root->setName(in.s("name"));
     root->setTextB(in.s("textB"));
@@ -828,8 +820,7 @@ void readRootAttributes(const In &in, MainStructV1 *root)
 }
 
 // The record (or scene name) an element describes, appended to the page; null when no record.
-template <class Name, class In>
-BaseControlV1 *readControlElement(const Name &name, const In &in, BaseRoomV1 *page)
+template <class Name, class In> BaseControlV1 *readControlElement(const Name &name, const In &in, BaseRoomV1 *page)
 {
     const int type = ControlTypes::typeOfElement(name);
     if (type == ControlTypes::None || type == ControlTypes::Base)
@@ -853,7 +844,14 @@ BaseControlV1 *readControlElement(const Name &name, const In &in, BaseRoomV1 *pa
 // the largest input at start-up. False when the text is malformed (the caller then keeps nothing).
 bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
 {
-    enum Kind { Root, Floor, Room, Control, Ignored };
+    enum Kind
+    {
+        Root,
+        Floor,
+        Room,
+        Control,
+        Ignored
+    };
     struct Frame
     {
         Kind kind;
@@ -1084,7 +1082,8 @@ bool PageFile::writePageFile(const MainStructV1 *root, const QString &folder, co
 
 bool PageFile::toBool(const QString &text)
 {
-    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    return !(text.isEmpty() || text == QLatin1String("0") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 QString PageFile::fromBool(bool value)

@@ -11,12 +11,18 @@ struct FormName
 };
 
 constexpr FormName formNames[] = {
-    {RoomConstantsV1::info, "info"},         {RoomConstantsV1::secure, "secure"},
-    {RoomConstantsV1::settings, "settings"}, {RoomConstantsV1::alerts, "alerts"},
-    {RoomConstantsV1::connection, "connection"}, {RoomConstantsV1::exit, "exit"},
-    {RoomConstantsV1::scenes, "scenes"},     {RoomConstantsV1::main, "main"},
-    {RoomConstantsV1::light, "light"},       {RoomConstantsV1::heat, "heat"},
-    {RoomConstantsV1::subst, "subst"},       {RoomConstantsV1::back, "back"},
+    {RoomConstantsV1::info, "info"},
+    {RoomConstantsV1::secure, "secure"},
+    {RoomConstantsV1::settings, "settings"},
+    {RoomConstantsV1::alerts, "alerts"},
+    {RoomConstantsV1::connection, "connection"},
+    {RoomConstantsV1::exit, "exit"},
+    {RoomConstantsV1::scenes, "scenes"},
+    {RoomConstantsV1::main, "main"},
+    {RoomConstantsV1::light, "light"},
+    {RoomConstantsV1::heat, "heat"},
+    {RoomConstantsV1::subst, "subst"},
+    {RoomConstantsV1::back, "back"},
     {RoomConstantsV1::menu, "menu"},
 };
 

@@ -7,7 +7,8 @@
 class RoomConstantsV1
 {
 public:
-    enum FormNumbers {
+    enum FormNumbers
+    {
         info = 0,
         secure = 1,
         settings = 2,

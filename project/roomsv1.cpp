@@ -9,7 +9,6 @@
 
 #include <QRandomGenerator>
 #include <QSet>
-
 #include <limits>
 
 class RoomsV1Private : private Uncopyable

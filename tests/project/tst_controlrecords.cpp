@@ -21,7 +21,6 @@
 
 #include <QScopedPointer>
 #include <QtTest>
-
 #include <limits>
 
 namespace {
@@ -240,11 +239,11 @@ void TestControlRecords::classDefaults_data()
         int dataLength;
         int typeD;
     } rows[] = {
-        {3, "switch", -1, 0},     {4, "sensor", -1, 0},   {5, "textcnt", -1, 0},     {6, "syscontrol", -1, 0},
-        {7, "weather", -1, 0},    {8, "ipcam", -1, 0},    {9, "avcam", -1, 0},       {10, "pincode", 4, 2},
-        {11, "statuscnt", -1, 0}, {100, "boolcnt", 1, 0}, {101, "btncnt", 1, 0},     {102, "bytecnt", 4, 0},
-        {104, "heat", 4, 0},      {105, "lamp", 8, 0},    {106, "resbt", 4, 0},      {107, "dyntextcnt", 20, 0},
-        {109, "hslider", 4, 0},   {110, "vslider", 4, 0}, {112, "palette", 4, 2},    {113, "scenecnt", 4, 0},
+        {3, "switch", -1, 0},     {4, "sensor", -1, 0},   {5, "textcnt", -1, 0},  {6, "syscontrol", -1, 0},
+        {7, "weather", -1, 0},    {8, "ipcam", -1, 0},    {9, "avcam", -1, 0},    {10, "pincode", 4, 2},
+        {11, "statuscnt", -1, 0}, {100, "boolcnt", 1, 0}, {101, "btncnt", 1, 0},  {102, "bytecnt", 4, 0},
+        {104, "heat", 4, 0},      {105, "lamp", 8, 0},    {106, "resbt", 4, 0},   {107, "dyntextcnt", 20, 0},
+        {109, "hslider", 4, 0},   {110, "vslider", 4, 0}, {112, "palette", 4, 2}, {113, "scenecnt", 4, 0},
     };
     for (const auto &row : rows)
         QTest::newRow(row.element) << row.type << QString(row.element) << row.dataLength << row.typeD;
@@ -285,8 +284,8 @@ void TestControlRecords::receivedBytesDecode_data()
     const int B = ControlTypes::Bool;
     QTest::newRow("bool bit 3 set") << B << 0 << 0 << 3 << QByteArray::fromHex("0800") << true << "true";
     QTest::newRow("bool bit 3 clear") << B << 0 << 0 << 3 << QByteArray::fromHex("f700") << true << "false";
-    QTest::newRow("bool odd address reads high byte") << B << 1 << 0 << 7 << QByteArray::fromHex("0080") << true
-                                                      << "true";
+    QTest::newRow("bool odd address reads high byte")
+        << B << 1 << 0 << 7 << QByteArray::fromHex("0080") << true << "true";
     QTest::newRow("bool bit 9 ignores data") << B << 0 << 0 << 9 << QByteArray::fromHex("ffff") << false << "false";
     QTest::newRow("bool bit -1 ignores data") << B << 0 << 0 << -1 << QByteArray::fromHex("ffff") << false << "false";
     QTest::newRow("bool short data") << B << 0 << 0 << 0 << QByteArray::fromHex("01") << false << "false";
@@ -295,8 +294,8 @@ void TestControlRecords::receivedBytesDecode_data()
     QTest::newRow("byte BYTE") << Y << 0 << 0 << 0 << QByteArray::fromHex("fe010203") << true << "254";
     QTest::newRow("byte WORD little-endian") << Y << 0 << 1 << 0 << QByteArray::fromHex("3412ffff") << true << "4660";
     QTest::newRow("byte DWORD") << Y << 0 << 2 << 0 << QByteArray::fromHex("ffffffff") << true << "4294967295";
-    QTest::newRow("byte DWORD at odd address") << Y << 1 << 2 << 0 << QByteArray::fromHex("aa0100000000") << true
-                                               << "1";
+    QTest::newRow("byte DWORD at odd address")
+        << Y << 1 << 2 << 0 << QByteArray::fromHex("aa0100000000") << true << "1";
     QTest::newRow("byte short data") << Y << 0 << 2 << 0 << QByteArray::fromHex("ffffff") << false << "0";
     QTest::newRow("byte empty data") << Y << 0 << 0 << 0 << QByteArray() << false << "0";
 
@@ -329,8 +328,8 @@ void TestControlRecords::receivedBytesDecode_data()
 
     const int P = ControlTypes::Palette;
     QTest::newRow("palette own rgb") << P << 0 << 2 << 0 << QByteArray::fromHex("102030ff") << true << "#ff102030";
-    QTest::newRow("palette ignores offset") << P << 1 << 2 << 0 << QByteArray::fromHex("102030ff0000") << true
-                                            << "#ff102030";
+    QTest::newRow("palette ignores offset")
+        << P << 1 << 2 << 0 << QByteArray::fromHex("102030ff0000") << true << "#ff102030";
     QByteArray lampBytes(32, 0);
     lampBytes[0] = char(0xf0);
     lampBytes[8] = char(0x80);
@@ -340,8 +339,8 @@ void TestControlRecords::receivedBytesDecode_data()
 
     const int S = ControlTypes::SceneCnt;
     QTest::newRow("scenecnt") << S << 0 << 0 << 0 << QByteArray::fromHex("07000000") << true << "7";
-    QTest::newRow("btncnt decodes nothing") << int(ControlTypes::Btn) << 0 << 0 << 0 << QByteArray::fromHex("ff00")
-                                            << false << "-";
+    QTest::newRow("btncnt decodes nothing")
+        << int(ControlTypes::Btn) << 0 << 0 << 0 << QByteArray::fromHex("ff00") << false << "-";
 }
 
 void TestControlRecords::receivedBytesDecode()
@@ -512,7 +511,7 @@ void TestControlRecords::formNumbersMapTextBothWays_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("written");
     const char *names[] = {"info", "secure", "settings", "alerts", "connection", "exit", "scenes",
-                           "main", "light", "heat", "subst", "back", "menu"};
+                           "main", "light",  "heat",     "subst",  "back",       "menu"};
     const int numbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102};
     for (int i = 0; i < 13; ++i)
         QTest::newRow(names[i]) << QString(names[i]) << numbers[i] << QString(names[i]);

@@ -87,60 +87,68 @@ void TestPageFile::everyControlElementKeepsItsAttributes_data()
     QTest::addColumn<QString>("xml");
     // Every element, with every attribute of its row, in written form.
     const QString pos = "posX=\"1.5\" posY=\"2\" zIndex=\"0.5\"";
-    QTest::newRow("lamp") << "<lamp name=\"n\" textB=\"t\" " + pos
-                                 + " dimmer=\"true\" isSlider=\"false\" imageOn=\"a\" imageOff=\"b\" sliderColor=\"red\" lmpNumber=\"3\"/>";
-    QTest::newRow("switch") << "<switch name=\"n\" textB=\"t\" " + pos
-                                   + " imageOn=\"a\" imageScene=\"b\" swcNumber=\"2\"/>";
-    QTest::newRow("sensor") << "<sensor name=\"n\" textB=\"t\" " + pos
-                                   + " imageOn=\"a\" imageOff=\"b\" imageDis=\"c\" snrNumber=\"4\"/>";
-    QTest::newRow("heat") << "<heat name=\"n\" textB=\"t\" " + pos
-                                 + " width=\"10\" height=\"11\" swcNumber=\"2\" fontColor=\"red\" titleColor=\"blue\" fontSize=\"9\""
-                                   " showRound=\"false\" image=\"i\" imageMinus=\"m\" imagePlus=\"p\"/>";
-    QTest::newRow("resbt") << "<resbt name=\"n\" textB=\"t\" " + pos
-                                  + " imageOn=\"a\" imageOff=\"b\" byteAddress=\"7\" val=\"3\" typeD=\"DWORD\" writeval=\"4\"/>";
-    QTest::newRow("boolcnt") << "<boolcnt name=\"n\" textB=\"t\" " + pos
-                                    + " imageOn=\"a\" imageOff=\"b\" byteAddress=\"9\" bitNumber=\"7\" isReadOnly=\"true\""
-                                      " onePass=\"false\" interval=\"100\"/>";
-    QTest::newRow("bytecnt") << "<bytecnt name=\"n\" textB=\"t\" " + pos
-                                    + " isReadOnly=\"false\" isEditable=\"true\" width=\"10\" height=\"11\" byteAddress=\"12\""
-                                      " maximum=\"100\" minimum=\"-5\" precisionView=\"3\" step=\"0.25\" maxval=\"4095\" typeD=\"WORD\""
-                                      " fontColor=\"a\" titleColor=\"b\" fontSize=\"8\" showRound=\"true\" image=\"i\""
-                                      " imageMinus=\"m\" imagePlus=\"p\"/>";
-    QTest::newRow("btncnt") << "<btncnt name=\"n\" textB=\"t\" " + pos
-                                   + " width=\"10\" height=\"11\" image=\"i\" byteAddress=\"13\" bitNumber=\"5\"/>";
-    QTest::newRow("textcnt") << "<textcnt name=\"n\" textB=\"t\" " + pos
-                                    + " width=\"10\" height=\"11\" fontType=\"75\" fontColor=\"c\" fontFamily=\"Mono\""
-                                      " fontSize=\"7\" showRound=\"true\" textAlign=\"right\"/>";
-    QTest::newRow("syscontrol") << "<syscontrol fileName=\"f.xml\" textB=\"t\" " + pos
-                                       + " systType=\"heat\" image=\"i\"/>";
-    QTest::newRow("weather") << "<weather cityName=\"c\" cityId=\"42\" " + pos
-                                    + " showRound=\"false\" fontColor=\"w\"/>";
-    QTest::newRow("dyntextcnt") << "<dyntextcnt name=\"n\" textB=\"t\" " + pos
-                                       + " width=\"10\" height=\"11\" fontType=\"50\" fontColor=\"c\" fontFamily=\"Arial\""
-                                         " fontSize=\"6\" showRound=\"false\" byteAddress=\"15\" maximum=\"16\""
-                                         " isEditable=\"true\" textAlign=\"center\"/>";
-    const QString cam = " ipaddress=\"127.0.0.1\" " + pos
-                        + " width=\"10\" height=\"11\" showptz=\"true\" port=\"81\" initial=\"/i\" ptzMoveLeft=\"/l\""
-                          " ptzMoveRight=\"/r\" ptzMoveUp=\"/u\" ptzMoveDown=\"/d\" ptzMoveHome=\"/h\" ptzZoomIn=\"/zi\""
-                          " ptzZoomOut=\"/zo\" login=\"u\" password=\"p\" fps=\"5\" showRound=\"true\"/>";
+    QTest::newRow("lamp")
+        << "<lamp name=\"n\" textB=\"t\" " + pos +
+               " dimmer=\"true\" isSlider=\"false\" imageOn=\"a\" imageOff=\"b\" sliderColor=\"red\" lmpNumber=\"3\"/>";
+    QTest::newRow("switch") << "<switch name=\"n\" textB=\"t\" " + pos +
+                                   " imageOn=\"a\" imageScene=\"b\" swcNumber=\"2\"/>";
+    QTest::newRow("sensor") << "<sensor name=\"n\" textB=\"t\" " + pos +
+                                   " imageOn=\"a\" imageOff=\"b\" imageDis=\"c\" snrNumber=\"4\"/>";
+    QTest::newRow("heat")
+        << "<heat name=\"n\" textB=\"t\" " + pos +
+               " width=\"10\" height=\"11\" swcNumber=\"2\" fontColor=\"red\" titleColor=\"blue\" fontSize=\"9\""
+               " showRound=\"false\" image=\"i\" imageMinus=\"m\" imagePlus=\"p\"/>";
+    QTest::newRow("resbt")
+        << "<resbt name=\"n\" textB=\"t\" " + pos +
+               " imageOn=\"a\" imageOff=\"b\" byteAddress=\"7\" val=\"3\" typeD=\"DWORD\" writeval=\"4\"/>";
+    QTest::newRow("boolcnt")
+        << "<boolcnt name=\"n\" textB=\"t\" " + pos +
+               " imageOn=\"a\" imageOff=\"b\" byteAddress=\"9\" bitNumber=\"7\" isReadOnly=\"true\""
+               " onePass=\"false\" interval=\"100\"/>";
+    QTest::newRow("bytecnt")
+        << "<bytecnt name=\"n\" textB=\"t\" " + pos +
+               " isReadOnly=\"false\" isEditable=\"true\" width=\"10\" height=\"11\" byteAddress=\"12\""
+               " maximum=\"100\" minimum=\"-5\" precisionView=\"3\" step=\"0.25\" maxval=\"4095\" typeD=\"WORD\""
+               " fontColor=\"a\" titleColor=\"b\" fontSize=\"8\" showRound=\"true\" image=\"i\""
+               " imageMinus=\"m\" imagePlus=\"p\"/>";
+    QTest::newRow("btncnt") << "<btncnt name=\"n\" textB=\"t\" " + pos +
+                                   " width=\"10\" height=\"11\" image=\"i\" byteAddress=\"13\" bitNumber=\"5\"/>";
+    QTest::newRow("textcnt") << "<textcnt name=\"n\" textB=\"t\" " + pos +
+                                    " width=\"10\" height=\"11\" fontType=\"75\" fontColor=\"c\" fontFamily=\"Mono\""
+                                    " fontSize=\"7\" showRound=\"true\" textAlign=\"right\"/>";
+    QTest::newRow("syscontrol") << "<syscontrol fileName=\"f.xml\" textB=\"t\" " + pos +
+                                       " systType=\"heat\" image=\"i\"/>";
+    QTest::newRow("weather") << "<weather cityName=\"c\" cityId=\"42\" " + pos +
+                                    " showRound=\"false\" fontColor=\"w\"/>";
+    QTest::newRow("dyntextcnt")
+        << "<dyntextcnt name=\"n\" textB=\"t\" " + pos +
+               " width=\"10\" height=\"11\" fontType=\"50\" fontColor=\"c\" fontFamily=\"Arial\""
+               " fontSize=\"6\" showRound=\"false\" byteAddress=\"15\" maximum=\"16\""
+               " isEditable=\"true\" textAlign=\"center\"/>";
+    const QString cam = " ipaddress=\"127.0.0.1\" " + pos +
+                        " width=\"10\" height=\"11\" showptz=\"true\" port=\"81\" initial=\"/i\" ptzMoveLeft=\"/l\""
+                        " ptzMoveRight=\"/r\" ptzMoveUp=\"/u\" ptzMoveDown=\"/d\" ptzMoveHome=\"/h\" ptzZoomIn=\"/zi\""
+                        " ptzZoomOut=\"/zo\" login=\"u\" password=\"p\" fps=\"5\" showRound=\"true\"/>";
     QTest::newRow("ipcam") << "<ipcam camname=\"c\"" + cam;
     QTest::newRow("avcam") << "<avcam camname=\"c\"" + cam;
-    const QString slider = " name=\"n\" textB=\"t\" typeD=\"WORD\" " + pos
-                           + " maximum=\"10\" minimum=\"1\" maxval=\"99\" byteAddress=\"17\" width=\"10\" height=\"11\""
-                             " step=\"0.5\" sliderImage=\"s\" backgroundImage=\"b\"/>";
+    const QString slider = " name=\"n\" textB=\"t\" typeD=\"WORD\" " + pos +
+                           " maximum=\"10\" minimum=\"1\" maxval=\"99\" byteAddress=\"17\" width=\"10\" height=\"11\""
+                           " step=\"0.5\" sliderImage=\"s\" backgroundImage=\"b\"/>";
     QTest::newRow("hslider") << "<hslider" + slider;
     QTest::newRow("vslider") << "<vslider" + slider;
-    QTest::newRow("pincode") << "<pincode name=\"n\" fontColor=\"c\" fontSize=\"9\" byteAddress=\"19\" " + pos
-                                    + " width=\"10\" height=\"11\" backImage=\"1\" ceImage=\"2\" enterImage=\"3\" oneImage=\"4\""
-                                      " twoImage=\"5\" threeImage=\"6\" fourImage=\"7\" fiveImage=\"8\" sixImage=\"9\""
-                                      " sevenImage=\"10\" eightImage=\"11\" nineImage=\"12\" zeroImage=\"13\"/>";
-    QTest::newRow("palette") << "<palette name=\"n\" byteAddress=\"21\" width=\"10\" height=\"11\" " + pos
-                                    + " isEditable=\"true\" brightnessWidth=\"5\" lmpNumber=\"2\"/>";
-    QTest::newRow("scenecnt") << "<scenecnt name=\"n\" textB=\"t\" byteAddress=\"23\" width=\"10\" height=\"11\" " + pos
-                                     + " isReadOnly=\"true\" isEditable=\"false\" showRound=\"false\" image=\"i\""
-                                       " imageMinus=\"m\" imagePlus=\"p\" defaultText=\"d\" fontFamily=\"F\" fontType=\"60\""
-                                       " fontColor=\"c\" fontSize=\"13\" titleFontFamily=\"T\" titleFontType=\"70\""
-                                       " titleFontColor=\"tc\" titleFontSize=\"14\"/>";
+    QTest::newRow("pincode")
+        << "<pincode name=\"n\" fontColor=\"c\" fontSize=\"9\" byteAddress=\"19\" " + pos +
+               " width=\"10\" height=\"11\" backImage=\"1\" ceImage=\"2\" enterImage=\"3\" oneImage=\"4\""
+               " twoImage=\"5\" threeImage=\"6\" fourImage=\"7\" fiveImage=\"8\" sixImage=\"9\""
+               " sevenImage=\"10\" eightImage=\"11\" nineImage=\"12\" zeroImage=\"13\"/>";
+    QTest::newRow("palette") << "<palette name=\"n\" byteAddress=\"21\" width=\"10\" height=\"11\" " + pos +
+                                    " isEditable=\"true\" brightnessWidth=\"5\" lmpNumber=\"2\"/>";
+    QTest::newRow("scenecnt")
+        << "<scenecnt name=\"n\" textB=\"t\" byteAddress=\"23\" width=\"10\" height=\"11\" " + pos +
+               " isReadOnly=\"true\" isEditable=\"false\" showRound=\"false\" image=\"i\""
+               " imageMinus=\"m\" imagePlus=\"p\" defaultText=\"d\" fontFamily=\"F\" fontType=\"60\""
+               " fontColor=\"c\" fontSize=\"13\" titleFontFamily=\"T\" titleFontType=\"70\""
+               " titleFontColor=\"tc\" titleFontSize=\"14\"/>";
     QTest::newRow("statuscnt") << "<statuscnt name=\"n\" textB=\"t\" imageOn=\"a\" imageOff=\"b\" " + pos + "/>";
 }
 
@@ -290,7 +298,10 @@ void TestPageFile::sceneElementsBelongToLightAndHeatTreesOnly()
     const QString body = "<scene textB=\"Root\"/><glscene textB=\"Global\"/>"
                          "<floor><scene textB=\"F\"/><room><scene textB=\"R\"/></room></floor>";
     ProjectBuilder project;
-    project.page("main_config.xml", body).page("light_config.xml", body).page("heat_config.xml", body).page("x.xml", body);
+    project.page("main_config.xml", body)
+        .page("light_config.xml", body)
+        .page("heat_config.xml", body)
+        .page("x.xml", body);
     for (const QString &file : project.pageFiles()) {
         QScopedPointer<MainStructV1> root(PageFile::readPageFile(project.folder(), file));
         const bool kept = root->projectKind() == 1 || root->projectKind() == 2;
@@ -312,18 +323,17 @@ void TestPageFile::boolcntImageChildren()
     QCOMPARE(boolcnt->onImages(), (QMap<int, QString>{{1, "on1"}}));
     const NodeElementPtr written = PageFile::controlElement(boolcnt);
     QCOMPARE(written->children().size(), 3);
-    QCOMPARE(written->children().at(0)->attributes(),
-             (QMap<QString, QVariant>{{"id", "0"}, {"pathOff", "off0"}}));
-    QCOMPARE(written->children().at(1)->attributes(),
-             (QMap<QString, QVariant>{{"id", "3"}, {"pathOff", "off3"}}));
+    QCOMPARE(written->children().at(0)->attributes(), (QMap<QString, QVariant>{{"id", "0"}, {"pathOff", "off0"}}));
+    QCOMPARE(written->children().at(1)->attributes(), (QMap<QString, QVariant>{{"id", "3"}, {"pathOff", "off3"}}));
     QCOMPARE(written->children().at(2)->attributes(), (QMap<QString, QVariant>{{"id", "1"}, {"pathOn", "on1"}}));
 }
 
 void TestPageFile::scenecntSceneChildrenKeepFileOrder()
 {
     RoomStructV1 page;
-    auto *scene = static_cast<SceneControlV1 *>(readOne(
-        page, "<scenecnt><scene val=\"5\" text=\"Five\"/><other/><scene val=\"x\" text=\"Zero\"/><scene val=\"1\"/></scenecnt>"));
+    auto *scene =
+        static_cast<SceneControlV1 *>(readOne(page, "<scenecnt><scene val=\"5\" text=\"Five\"/><other/><scene "
+                                                    "val=\"x\" text=\"Zero\"/><scene val=\"1\"/></scenecnt>"));
     QCOMPARE(scene->sceneItems().size(), 3);
     QCOMPARE(scene->sceneItems().at(0).value, 5);
     QCOMPARE(scene->sceneItems().at(0).text, QString("Five"));
@@ -365,7 +375,8 @@ void TestPageFile::fixtureRoundTripsEveryElement()
     // Every element type of the list is in the fixture.
     const QString text = describeTree(original.root());
     for (int type : ControlTypes::recordTypes())
-        QVERIFY2(text.contains(" " + ControlTypes::elementOfType(type) + " "), qPrintable(ControlTypes::elementOfType(type)));
+        QVERIFY2(text.contains(" " + ControlTypes::elementOfType(type) + " "),
+                 qPrintable(ControlTypes::elementOfType(type)));
 
     ProjectBuilder project;
     QFile source(fixture);
@@ -392,9 +403,10 @@ void TestPageFile::fixtureRoundTripsEveryElement()
 void TestPageFile::writingSkipsRemovedPagesAndControls()
 {
     ProjectBuilder project;
-    project.page("main_config.xml", "<lamp name=\"a\"/><lamp name=\"b\"/>"
-                                    "<floor name=\"F1\"><room name=\"R1\"/><room name=\"R2\"><switch name=\"s\"/></room></floor>"
-                                    "<floor name=\"F2\"/>");
+    project.page("main_config.xml",
+                 "<lamp name=\"a\"/><lamp name=\"b\"/>"
+                 "<floor name=\"F1\"><room name=\"R1\"/><room name=\"R2\"><switch name=\"s\"/></room></floor>"
+                 "<floor name=\"F2\"/>");
     QScopedPointer<MainStructV1> root(PageFile::readPageFile(project.folder(), "main_config.xml"));
     root->controlAt(0)->setIsRemoved(true);
     root->floors().at(0)->rooms().at(0)->setIsRemoved(true);
@@ -420,16 +432,26 @@ void TestPageFile::hostileFilesGiveEmptyOrPartialTrees_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("floors");
     QTest::addColumn<int>("controls");
-    QTest::newRow("truncated") << "truncated.xml" << "" << 0 << 0;
-    QTest::newRow("wrong root") << "wrongroot.xml" << "" << 0 << 0;
-    QTest::newRow("empty") << "empty.xml" << "" << 0 << 0;
-    QTest::newRow("binary") << "binary.xml" << "" << 0 << 0;
-    QTest::newRow("nested too deep") << "deep.xml" << "" << 0 << 0;
-    QTest::newRow("missing") << "nothere.xml" << "" << 0 << 0;
-    QTest::newRow("entity expansion") << "entitybomb.xml" << "" << 0 << 0;
-    QTest::newRow("unknown elements") << "unknownelements.xml" << "Unknown" << 1 << 1;
-    QTest::newRow("garbage numbers") << "garbagenumbers.xml" << "Garbage" << 1 << 3;
-    QTest::newRow("absurd values") << "absurdvalues.xml" << "Absurd" << 1 << 6;
+    QTest::newRow("truncated") << "truncated.xml"
+                               << "" << 0 << 0;
+    QTest::newRow("wrong root") << "wrongroot.xml"
+                                << "" << 0 << 0;
+    QTest::newRow("empty") << "empty.xml"
+                           << "" << 0 << 0;
+    QTest::newRow("binary") << "binary.xml"
+                            << "" << 0 << 0;
+    QTest::newRow("nested too deep") << "deep.xml"
+                                     << "" << 0 << 0;
+    QTest::newRow("missing") << "nothere.xml"
+                             << "" << 0 << 0;
+    QTest::newRow("entity expansion") << "entitybomb.xml"
+                                      << "" << 0 << 0;
+    QTest::newRow("unknown elements") << "unknownelements.xml"
+                                      << "Unknown" << 1 << 1;
+    QTest::newRow("garbage numbers") << "garbagenumbers.xml"
+                                     << "Garbage" << 1 << 3;
+    QTest::newRow("absurd values") << "absurdvalues.xml"
+                                   << "Absurd" << 1 << 6;
 }
 
 void TestPageFile::hostileFilesGiveEmptyOrPartialTrees()

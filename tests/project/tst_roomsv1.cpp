@@ -77,8 +77,8 @@ void TestRoomsV1::loadNumbersLightThenHeatThenMainThenOthers()
         .page("alpha.xml", "", "name=\"A\"")
         .page("light_config.xml", floors("L", 2, 1), "name=\"L\"");
     RoomsV1 rooms;
-    QVERIFY(rooms.load(project.folder(), {"main_config.xml", "zeta.xml", "heat_config.xml", "alpha.xml",
-                                          "light_config.xml"}));
+    QVERIFY(rooms.load(project.folder(),
+                       {"main_config.xml", "zeta.xml", "heat_config.xml", "alpha.xml", "light_config.xml"}));
     QCOMPARE(pageNames(rooms), (QStringList{"L", "LF0", "LF0R0", "LF1", "LF1R0", "H", "HF0", "HF0R0", "M", "MF0",
                                             "MF0R0", "MF0R1", "Z", "ZF0", "A"}));
     for (int i = 0; i < rooms.pageCount(); ++i)
@@ -322,8 +322,8 @@ void TestRoomsV1::addPageAndKindQueries()
 void TestRoomsV1::dataValidMarksFollowTheTypeRanges()
 {
     RoomStructV1 room;
-    BoolControlV1 *boolcnt = room.addBoolCnt("", "", 0, 0);   // 100
-    LightControlV1 *lamp = room.addLamp("", "", 0, 0);        // 105
+    BoolControlV1 *boolcnt = room.addBoolCnt("", "", 0, 0); // 100
+    LightControlV1 *lamp = room.addLamp("", "", 0, 0);      // 105
     auto *palette = static_cast<DynamicControlV1 *>(room.addControl(112, "", "", 0, 0));
     auto *scene = static_cast<DynamicControlV1 *>(room.addControl(113, "", "", 0, 0));
     room.addSwitch("", "", 0, 0);
@@ -382,8 +382,9 @@ void TestRoomsV1::saveModifiedWritesOnlyTreesWithModifiedPages()
 void TestRoomsV1::saveModifiedSkipsRemovedPagesAndControls()
 {
     ProjectBuilder project;
-    project.page("main_config.xml",
-                 "<lamp name=\"keep\"/><lamp name=\"drop\"/><floor name=\"F1\"/><floor name=\"F2\"><room name=\"R\"/></floor>");
+    project.page(
+        "main_config.xml",
+        "<lamp name=\"keep\"/><lamp name=\"drop\"/><floor name=\"F1\"/><floor name=\"F2\"><room name=\"R\"/></floor>");
     RoomsV1 rooms;
     rooms.load(project.folder(), project.pageFiles());
     MainStructV1 *root = rooms.mainProject();
@@ -447,8 +448,8 @@ void TestRoomsV1::applyBlocksHandlesSplitShortAndOverrunBlocks()
 
     const QList<RegisterBlock> blocks = {
         RegisterBlock(0, 4, QByteArray::fromHex("0100000000000200")), // register 3 only half covered
-        RegisterBlock(10, 14, QByteArray::fromHex("05000000")),        // short: 2 of 4 registers
-        RegisterBlock(50, 60, QByteArray()),                           // failed read
+        RegisterBlock(10, 14, QByteArray::fromHex("05000000")),       // short: 2 of 4 registers
+        RegisterBlock(50, 60, QByteArray()),                          // failed read
     };
     room.applyBlocks(blocks, 0);
     QCOMPARE(first->value(), 1.0);
@@ -485,14 +486,15 @@ void TestRoomsV1::applyBlocksDrivesSwitchesAndSensorsFromLamps()
 
     // Lamp 1: on, sensor 4 active (bit 1 clear), scene switch 6 with value 0x33.
     // Lamp 2: sensor 4 inactive (bit 1 set), the same scene switch with 0x44.
-    const QByteArray bytes = QByteArray::fromHex("0100000004000633" "0300000004000644");
+    const QByteArray bytes = QByteArray::fromHex("0100000004000633"
+                                                 "0300000004000644");
     room.applyBlocks({RegisterBlock(0, 8, bytes)}, 0);
     QCOMPARE(lamp->offFlag(), 0);
     QCOMPARE(sw->state(), 1);
     QCOMPARE(sw->linkValue(), 0x33); // the first lamp to name the switch wins
-    QCOMPARE(other->state(), 0);      // reset at the start of the cycle
-    QCOMPARE(sensor->state(), 0);     // the last lamp linked to the sensor decides
-    QCOMPARE(lonely->state(), 3);     // no lamp names it
+    QCOMPARE(other->state(), 0);     // reset at the start of the cycle
+    QCOMPARE(sensor->state(), 0);    // the last lamp linked to the sensor decides
+    QCOMPARE(lonely->state(), 3);    // no lamp names it
 }
 
 void TestRoomsV1::applyBlocksIgnoresRemovedAndUnboundRecords()

@@ -41,9 +41,10 @@ int main(int argc, char *argv[])
                        "trees, every control type on every page, config.xml (version 2) and img/ with the "
                        "default pictures."));
     parser.addHelpOption();
-    const QCommandLineOption pages(QStringList{"p", "pages"}, QStringLiteral("Number of pages (1 to %1, default %2).")
-                                                                  .arg(ProjectGenerator::MaxPages)
-                                                                  .arg(ProjectGenerator::DefaultPages),
+    const QCommandLineOption pages(QStringList{"p", "pages"},
+                                   QStringLiteral("Number of pages (1 to %1, default %2).")
+                                       .arg(ProjectGenerator::MaxPages)
+                                       .arg(ProjectGenerator::DefaultPages),
                                    QStringLiteral("count"));
     const QCommandLineOption controls(QStringList{"c", "controls"},
                                       QStringLiteral("Controls per page (0 to %1, default %2).")

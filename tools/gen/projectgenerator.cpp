@@ -36,9 +36,9 @@ constexpr int roomsPerFloor = 9;
 
 QStringList ProjectGenerator::defaultPictures()
 {
-    return {"switch.png",  "switchscn.png", "piron.png",    "piroff.png",    "pirdis.png",
-            "on.png",      "off.png",       "lighton.png",  "lightoff.png",  "hslider.png",
-            "hsliderbg.png", "vslider.png", "vsliderbg.png", "floor.png",    "room.png"};
+    return {"switch.png",    "switchscn.png", "piron.png",     "piroff.png",   "pirdis.png",
+            "on.png",        "off.png",       "lighton.png",   "lightoff.png", "hslider.png",
+            "hsliderbg.png", "vslider.png",   "vsliderbg.png", "floor.png",    "room.png"};
 }
 
 bool ProjectGenerator::generate(const QString &folder)
@@ -80,8 +80,8 @@ bool ProjectGenerator::generate(const QString &folder)
         FloorStructV1 *floor = nullptr;
         for (int p = 1; p < pages; ++p) {
             if (!floor || floor->rooms().size() >= roomsPerFloor) {
-                floor = root->addFloor(QStringLiteral("floor%1").arg(pageIndex), QStringLiteral("Floor %1").arg(pageIndex),
-                                       20.0 * (p % 10), 10.0 * (p % 7));
+                floor = root->addFloor(QStringLiteral("floor%1").arg(pageIndex),
+                                       QStringLiteral("Floor %1").arg(pageIndex), 20.0 * (p % 10), 10.0 * (p % 7));
                 floor->setProjectKind(root->projectKind());
                 floor->setDrawRect(true);
                 floor->setWidth(160);
@@ -90,8 +90,9 @@ bool ProjectGenerator::generate(const QString &folder)
                 fillPage(floor, pageIndex++);
                 continue;
             }
-            RoomStructV1 *room = floor->addRoom(QStringLiteral("room%1").arg(pageIndex),
-                                                QStringLiteral("Room %1").arg(pageIndex), 70.0 * (p % 9), 50.0 * (p % 6));
+            RoomStructV1 *room =
+                floor->addRoom(QStringLiteral("room%1").arg(pageIndex), QStringLiteral("Room %1").arg(pageIndex),
+                               70.0 * (p % 9), 50.0 * (p % 6));
             room->setProjectKind(root->projectKind());
             room->setZIndex(0.5);
             room->setWidth(120);
@@ -190,8 +191,8 @@ void ProjectGenerator::fillPage(BaseRoomV1 *page, int pageIndex)
 bool ProjectGenerator::writeTree(const QString &folder, const MainStructV1 *root)
 {
     QFile file(QDir(folder).filePath(root->fileName()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(XML::XmlDocument::toByteArray(PageFile::pageTree(root))) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(XML::XmlDocument::toByteArray(PageFile::pageTree(root))) < 0) {
         m_error = QStringLiteral("cannot write %1").arg(file.fileName());
         return false;
     }
@@ -218,7 +219,8 @@ bool ProjectGenerator::writeConfig(const QString &folder)
         scene->setAttribute(QStringLiteral("textB"), QStringLiteral("Scene %1").arg(i));
     }
     QFile file(QDir(folder).filePath(QStringLiteral("config.xml")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(XML::XmlDocument::toByteArray(config)) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(XML::XmlDocument::toByteArray(config)) < 0) {
         m_error = QStringLiteral("cannot write %1").arg(file.fileName());
         return false;
     }
