@@ -3,6 +3,8 @@
 
 #include "xmldocument.h"
 
+#include "quietlogging.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,6 +22,7 @@ int countElements(const XML::NodeElementPtr &element)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    quietLogging();
     XML::XmlDocument doc;
     if (!doc.readData(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size))))
         return 0;

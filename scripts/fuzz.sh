@@ -41,7 +41,7 @@ for binary in "$build"/fuzz/fuzz_*; do
     dict=()
     [ -f "fuzz/dict/$short.dict" ] && dict=(-dict="fuzz/dict/$short.dict")
     log="$work/last-run.log"
-    "$binary" "$work/corpus" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=300 -timeout=1 \
+    "$binary" "$work/corpus" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=300 -timeout=1 -max_len="${FUZZ_MAX_LEN:-4096}" \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/" >"$log" 2>&1
     status=$?
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1)
