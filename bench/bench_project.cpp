@@ -1,13 +1,16 @@
 // Loading a large project: RoomsV1::load over a generated 500-page project (40 controls per page,
 // every control type) against a bare QXmlStreamReader pass over the same files in the same run.
 // The bare pass reads every token and every element's attributes, which is the least any reader
-// of these files must do. Target: load time at most twice the bare pass. Also reports the memory
+// of these files must do. Target: load CPU time at most twice the bare pass. Also reports the memory
 // the loaded model occupies (resident set growth) and the process's peak resident set.
 //
 //   make -C build bench_project && ./build/bench/bench_project
 
+#include "mainstructv1.h"
+#include "pagefile.h"
 #include "projectgenerator.h"
 #include "roomsv1.h"
+#include "xmldocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,10 +111,29 @@ void BM_RoomsLoad(benchmark::State &state)
     state.counters["pages"] = rooms.pageCount();
 }
 
+// For comparison only: the generic route through a full element tree, which page files used to take.
+void BM_ElementTreeRead(benchmark::State &state)
+{
+    const Project &p = project();
+    for (auto _ : state) {
+        int floors = 0;
+        for (const QString &name : p.files) {
+            XML::XmlDocument document;
+            MainStructV1 root;
+            root.setProjectKind(MainStructV1::kindOfFile(name));
+            if (document.readFile(p.dir.filePath(name)))
+                PageFile::readPageTree(document.root(), &root);
+            floors += root.floors().size();
+        }
+        benchmark::DoNotOptimize(floors);
+    }
+}
+
 // Memory first, while the heap is still fresh.
 BENCHMARK(BM_ModelMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStreamReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RoomsLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ElementTreeRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Prints the load/bare ratio after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -120,11 +142,13 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> times;
+    // Wall and CPU time per benchmark; the ratio uses CPU time, which other work on a shared
+    // machine disturbs far less.
+    std::map<std::string, std::pair<double, double>> times;
 };
 
 } // namespace
@@ -139,10 +163,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto bare = reporter.times.find("BM_BareStreamReader/min_time:2.000");
     const auto load = reporter.times.find("BM_RoomsLoad/min_time:2.000");
-    if (bare != reporter.times.end() && load != reporter.times.end() && bare->second > 0) {
-        const double ratio = load->second / bare->second;
-        std::printf("RoomsV1::load / bare QXmlStreamReader pass: %.2f (target <= 2.00) %s\n", ratio,
-                    ratio <= 2.0 ? "OK" : "OVER TARGET");
+    if (bare != reporter.times.end() && load != reporter.times.end() && bare->second.second > 0) {
+        const double cpuRatio = load->second.second / bare->second.second;
+        const double wallRatio = bare->second.first > 0 ? load->second.first / bare->second.first : 0.0;
+        std::printf("RoomsV1::load / bare QXmlStreamReader pass: %.2f CPU time, %.2f wall time (target <= 2.00) %s\n",
+                    cpuRatio, wallRatio, cpuRatio <= 2.0 ? "OK" : "OVER TARGET");
     }
     benchmark::Shutdown();
     return 0;

@@ -212,7 +212,7 @@ bool ProjectGenerator::writeConfig(const QString &folder)
     // Loopback: a generated project must never make a panel talk to a real controller.
     key("ipaddress", QStringLiteral("127.0.0.1"));
     key("ipaddress2", QStringLiteral("127.0.0.1"));
-    key("language", QStringLiteral("en"));
+    key("language", QStringLiteral("en_US"));
     for (int i = 1; i <= 3; ++i) {
         XML::NodeElementPtr scene = config->addChild(QStringLiteral("glscene"));
         scene->setAttribute(QStringLiteral("id"), QString::number(i));
