@@ -3,9 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-BaseForm::BaseForm(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+BaseForm::BaseForm(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 void BaseForm::setPaintBackground(bool paint)
 {

@@ -3,12 +3,9 @@
 #include "nflickable.h"
 
 #include <QGraphicsObject>
-
 #include <algorithm>
 
-FlickablePrivate::FlickablePrivate(NFlickable *flickable) : flickable(flickable)
-{
-}
+FlickablePrivate::FlickablePrivate(NFlickable *flickable) : flickable(flickable) {}
 
 void FlickablePrivate::attach(QGraphicsObject *item)
 {

@@ -8,7 +8,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
-
 #include <algorithm>
 
 NAbstractComboWidget::NAbstractComboWidget(QGraphicsItem *parent)
@@ -254,8 +253,8 @@ void NAbstractComboWidget::_timerValueUpdateAction()
     m_repeatTimer.start();
 }
 
-void NAbstractComboWidget::paintButton(QPainter *painter, const QRectF &rect, const QString &label,
-                                       const QImage &image, bool pressed)
+void NAbstractComboWidget::paintButton(QPainter *painter, const QRectF &rect, const QString &label, const QImage &image,
+                                       bool pressed)
 {
     if (rect.isEmpty())
         return;

@@ -47,6 +47,14 @@ public:
     // Places the widget as a project record describes it: object name, edit-mode flags, position in percent of
     // the parent item's size, and stacking order.
     void placeFromRecord(const QString &objectName, qreal xPercent, qreal yPercent, qreal z);
+    // The same from a control or room-link record of the project model (anything with uid(), posX(), posY() and
+    // zIndex()); the toolkit does not know the model, the caller's translation unit does. The object name is the
+    // record's run-time key, by which the room page finds the record of a widget. Nothing for a null record.
+    template <class Record> void placeFromRecord(const Record *record)
+    {
+        if (record)
+            placeFromRecord(record->uid(), record->posX(), record->posY(), record->zIndex());
+    }
 
 signals:
     void clicked();

@@ -66,9 +66,7 @@ QRectF NDeclarativeItem::boundingRect() const
     return QRectF(0, 0, m_width, m_height);
 }
 
-void NDeclarativeItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{
-}
+void NDeclarativeItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
 void NDeclarativeItem::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {

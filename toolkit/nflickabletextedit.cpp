@@ -40,8 +40,7 @@ QString NFlickableTextEdit::text() const
 void NFlickableTextEdit::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    m_edit->setTextInteractionFlags(readOnly ? Qt::NoTextInteraction
-                                             : Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    m_edit->setTextInteractionFlags(readOnly ? Qt::NoTextInteraction : Qt::TextSelectableByKeyboard | Qt::TextEditable);
     if (readOnly)
         unsetCursorFocus();
 }

@@ -100,13 +100,9 @@ void NGraphicsWidget::paintBackground(QPainter *painter)
     painter->drawRoundedRect(QRectF(0, 0, int(width()), int(height())), d_gw->radius, d_gw->radius, Qt::AbsoluteSize);
 }
 
-void NGraphicsWidget::onShown()
-{
-}
+void NGraphicsWidget::onShown() {}
 
-void NGraphicsWidget::onHidden()
-{
-}
+void NGraphicsWidget::onHidden() {}
 
 void NGraphicsWidget::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {

@@ -1,7 +1,6 @@
 #include "ngridlayout.h"
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +14,7 @@ bool fuzzyEqual(qreal a, qreal b)
 }
 } // namespace
 
-NGridLayout::NGridLayout(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NGridLayout::NGridLayout(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 NGridLayout::~NGridLayout()
 {

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-NHorizontalLayout::NHorizontalLayout(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NHorizontalLayout::NHorizontalLayout(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 NHorizontalLayout::~NHorizontalLayout()
 {

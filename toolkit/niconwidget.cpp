@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace {
@@ -33,7 +32,12 @@ public:
 
     // The pressed and disabled looks and the image scaled to its rectangle are costly per pixel; they are made once
     // per image, state and size and reused by every paint.
-    enum Look { Normal, Pressed, Disabled };
+    enum Look
+    {
+        Normal,
+        Pressed,
+        Disabled
+    };
     mutable QImage looks[3];
     mutable QImage scaled;
     mutable int scaledLook = -1;
@@ -48,9 +52,7 @@ public:
     }
 };
 
-NIconWidget::NIconWidget(QGraphicsItem *parent) : NBaseWidget(parent), d_iw(new NIconWidgetPrivate)
-{
-}
+NIconWidget::NIconWidget(QGraphicsItem *parent) : NBaseWidget(parent), d_iw(new NIconWidgetPrivate) {}
 
 NIconWidget::~NIconWidget()
 {
@@ -260,15 +262,15 @@ void NIconWidget::layoutContent(QSizeF size)
         d_iw->captionRect = QRectF(inner.left(), inner.bottom() - strip, inner.width(), strip);
         d_iw->textRect = d_iw->captionRect.adjusted(3, 0, -3, 0);
         // A caption wider than its strip would spill over the neighbouring tiles; it ends in an ellipsis instead.
-        d_iw->shownCaption = QFontMetricsF(d_iw->font).elidedText(d_iw->caption, Qt::ElideRight,
-                                                                  std::max<qreal>(d_iw->textRect.width(), 0));
+        d_iw->shownCaption = QFontMetricsF(d_iw->font)
+                                 .elidedText(d_iw->caption, Qt::ElideRight, std::max<qreal>(d_iw->textRect.width(), 0));
         const QRectF area(inner.left(), inner.top(), inner.width(), inner.height() - strip);
         if (d_iw->stretch) {
             d_iw->imageRect = area;
         } else {
             const QSizeF f = NImageUtils::fitSize(img, area.size(), 0, 0);
-            d_iw->imageRect = QRectF((w - f.width()) / 2, area.top() + (area.height() - f.height()) / 2, f.width(),
-                                     f.height());
+            d_iw->imageRect =
+                QRectF((w - f.width()) / 2, area.top() + (area.height() - f.height()) / 2, f.width(), f.height());
         }
         break;
     }

@@ -14,7 +14,12 @@ class NIconWidget : public NBaseWidget
     Q_OBJECT
 
 public:
-    enum LayoutMode { IconOnly = 0, IconWithCaption = 1, IconWithText = 2 };
+    enum LayoutMode
+    {
+        IconOnly = 0,
+        IconWithCaption = 1,
+        IconWithText = 2
+    };
     Q_ENUM(LayoutMode)
 
     explicit NIconWidget(QGraphicsItem *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "toolkitlog.h"
 
 #include <QImageReader>
-
 #include <algorithm>
 
 namespace NImageUtils {

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-NImageWidget::NImageWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NImageWidget::NImageWidget(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 void NImageWidget::setImage(const QImage &image)
 {

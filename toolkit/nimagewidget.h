@@ -13,7 +13,12 @@ class NImageWidget : public NGraphicsWidget
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode)
 
 public:
-    enum FillMode { Stretch = 0, PreserveAspectFit = 1, PreserveAspectCrop = 2 };
+    enum FillMode
+    {
+        Stretch = 0,
+        PreserveAspectFit = 1,
+        PreserveAspectCrop = 2
+    };
     Q_ENUM(FillMode)
 
     explicit NImageWidget(QGraphicsItem *parent = nullptr);

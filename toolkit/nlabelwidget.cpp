@@ -4,9 +4,7 @@
 
 #include <QPainter>
 
-NLabelWidget::NLabelWidget(QGraphicsItem *parent) : NLabelWidget(QString(), parent)
-{
-}
+NLabelWidget::NLabelWidget(QGraphicsItem *parent) : NLabelWidget(QString(), parent) {}
 
 NLabelWidget::NLabelWidget(const QString &text, QGraphicsItem *parent)
     : NGraphicsWidget(parent), m_text(text), m_font(NFontProvider::font(NFontProvider::Regular))

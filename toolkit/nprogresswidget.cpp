@@ -5,7 +5,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -93,9 +92,8 @@ void NProgressWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     const QRectF filled = filledRect().intersected(frame);
     if (!filled.isEmpty()) {
         // Light at both edges across the bar's thickness, the colour in the middle: a rounded tube.
-        QLinearGradient gradient = m_orientation == Vertical
-                                       ? QLinearGradient(frame.topLeft(), frame.topRight())
-                                       : QLinearGradient(frame.topLeft(), frame.bottomLeft());
+        QLinearGradient gradient = m_orientation == Vertical ? QLinearGradient(frame.topLeft(), frame.topRight())
+                                                             : QLinearGradient(frame.topLeft(), frame.bottomLeft());
         gradient.setColorAt(0, m_light);
         gradient.setColorAt(0.5, m_color);
         gradient.setColorAt(1, m_light);

@@ -12,7 +12,11 @@ class NProgressWidget : public NGraphicsWidget
     Q_OBJECT
 
 public:
-    enum Orientation { Horizontal = 1, Vertical = 2 };
+    enum Orientation
+    {
+        Horizontal = 1,
+        Vertical = 2
+    };
     Q_ENUM(Orientation)
 
     explicit NProgressWidget(QGraphicsItem *parent = nullptr);

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-NRectWidget::NRectWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NRectWidget::NRectWidget(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 void NRectWidget::setBorder(bool border)
 {
@@ -44,7 +42,7 @@ void NRectWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     const QMarginsF m = margins();
     painter->setBrush(m_brush);
     painter->setPen(m_border ? QPen(m_color) : QPen(Qt::NoPen));
-    painter->drawRoundedRect(QRectF(m.left(), m.top(), int(width() - (m.left() + m.right())),
-                                    int(height() - (m.top() + m.bottom()))),
-                             m_radius, m_radius);
+    painter->drawRoundedRect(
+        QRectF(m.left(), m.top(), int(width() - (m.left() + m.right())), int(height() - (m.top() + m.bottom()))),
+        m_radius, m_radius);
 }

@@ -1,7 +1,6 @@
 #include "nspinwidget.h"
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +93,8 @@ void NSpinWidget::onHidden()
 qreal NSpinWidget::elementOpacity(int index) const
 {
     // Distance behind the lit element in the direction of travel.
-    const int behind = m_reversed ? (index - m_current + m_elements) % m_elements
-                                  : (m_current - index + m_elements) % m_elements;
+    const int behind =
+        m_reversed ? (index - m_current + m_elements) % m_elements : (m_current - index + m_elements) % m_elements;
     const qreal trailLength = std::max<qreal>(1, std::round(m_trail * m_elements));
     if (behind >= trailLength)
         return m_minOpacity;

@@ -11,7 +11,11 @@ class NSpinWidget : public NGraphicsWidget
     Q_OBJECT
 
 public:
-    enum Style { Bars = 0, Dots = 1 };
+    enum Style
+    {
+        Bars = 0,
+        Dots = 1
+    };
     Q_ENUM(Style)
 
     explicit NSpinWidget(QGraphicsItem *parent = nullptr);

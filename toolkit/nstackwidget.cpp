@@ -1,8 +1,6 @@
 #include "nstackwidget.h"
 
-NStackWidget::NStackWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NStackWidget::NStackWidget(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 NStackWidget::~NStackWidget()
 {

@@ -13,7 +13,12 @@ class NTableItem : public NGraphicsWidget
     Q_OBJECT
 
 public:
-    enum Kind { TextKind = 0, ImageKind = 1, SwitchKind = 2 };
+    enum Kind
+    {
+        TextKind = 0,
+        ImageKind = 1,
+        SwitchKind = 2
+    };
     Q_ENUM(Kind)
 
     explicit NTableItem(QGraphicsItem *parent = nullptr);

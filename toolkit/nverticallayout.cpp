@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-NVerticalLayout::NVerticalLayout(QGraphicsItem *parent) : NGraphicsWidget(parent)
-{
-}
+NVerticalLayout::NVerticalLayout(QGraphicsItem *parent) : NGraphicsWidget(parent) {}
 
 NVerticalLayout::~NVerticalLayout()
 {

@@ -1,10 +1,9 @@
-#include "scenefixture.h"
-
 #include "ncombohexwidget.h"
 #include "ncombonumericwidget.h"
 #include "ncombotextwidget.h"
 #include "nflickabletextedit.h"
 #include "ntextedit.h"
+#include "scenefixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,8 @@
-#include "scenefixture.h"
-
 #include "ncheckboxwidget.h"
+#include "nflickable.h"
 #include "nfontprovider.h"
 #include "ngridlayout.h"
 #include "ngroupboxwidget.h"
-#include "nflickable.h"
 #include "nimageutils.h"
 #include "nlabelwidget.h"
 #include "nprogresswidget.h"
@@ -12,6 +10,7 @@
 #include "nspinwidget.h"
 #include "ntableitem.h"
 #include "ntablewidget.h"
+#include "scenefixture.h"
 
 #include <QPainter>
 #include <QSignalSpy>

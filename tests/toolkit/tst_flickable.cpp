@@ -1,8 +1,7 @@
-#include "scenefixture.h"
-
 #include "nflickable.h"
 #include "nflickabletextedit.h"
 #include "ntextedit.h"
+#include "scenefixture.h"
 
 #include <QPointer>
 #include <QSignalSpy>

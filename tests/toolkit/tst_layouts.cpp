@@ -124,15 +124,15 @@ void TestLayouts::gridTracksShareTheRest_data()
     QTest::addColumn<Reals>("columnPositions");
     QTest::addColumn<Reals>("columnSizes");
     // A size of 0 marks a stretching track. Rows truncate the shared size to whole pixels, columns do not.
-    QTest::newRow("fixed and two stretch, 101") << Reals{30, 0, 0} << 101.0 << Reals{0, 30, 65} << Reals{30, 35, 35}
-                                                << Reals{30, 0, 0} << 101.0 << Reals{0, 30, 65.5}
-                                                << Reals{30, 35.5, 35.5};
+    QTest::newRow("fixed and two stretch, 101")
+        << Reals{30, 0, 0} << 101.0 << Reals{0, 30, 65} << Reals{30, 35, 35} << Reals{30, 0, 0} << 101.0
+        << Reals{0, 30, 65.5} << Reals{30, 35.5, 35.5};
     QTest::newRow("all stretch") << Reals{0, 0, 0} << 100.0 << Reals{0, 33, 66} << Reals{33, 33, 33}
                                  << Reals{0, 0, 0, 0} << 10.0 << Reals{0, 2.5, 5, 7.5} << Reals{2.5, 2.5, 2.5, 2.5};
     QTest::newRow("all fixed") << Reals{10, 20} << 500.0 << Reals{0, 10} << Reals{10, 20} << Reals{15, 25} << 7.0
                                << Reals{0, 15} << Reals{15, 25};
-    QTest::newRow("fixed wider than grid") << Reals{80, 0} << 50.0 << Reals{0, 80} << Reals{80, 0} << Reals{0}
-                                           << 50.0 << Reals{0} << Reals{50};
+    QTest::newRow("fixed wider than grid")
+        << Reals{80, 0} << 50.0 << Reals{0, 80} << Reals{80, 0} << Reals{0} << 50.0 << Reals{0} << Reals{50};
 }
 
 void TestLayouts::gridTracksShareTheRest()

@@ -1,7 +1,6 @@
-#include "scenefixture.h"
-
 #include "nbasewidget.h"
 #include "ngraphicswidget.h"
+#include "scenefixture.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -345,6 +344,21 @@ void TestNBaseWidget::placeFromRecordUsesPercentOfParent()
     QVERIFY(w->isMovable());
     QVERIFY(!w->isLongClickMode());
     QVERIFY(w->isClickEnabled());
+
+    // Any record type with the model's accessors.
+    struct Record
+    {
+        QString uid() const { return QStringLiteral("rst7"); }
+        double posX() const { return 50; }
+        double posY() const { return 10; }
+        double zIndex() const { return 1; }
+    };
+    const Record record;
+    w->placeFromRecord(&record);
+    QCOMPARE(w->objectName(), QStringLiteral("rst7"));
+    QCOMPARE(w->pos(), QPointF(400, 60));
+    w->placeFromRecord(static_cast<const Record *>(nullptr));
+    QCOMPARE(w->pos(), QPointF(400, 60));
 }
 
 void TestNBaseWidget::paintFillsRoundedBackground()

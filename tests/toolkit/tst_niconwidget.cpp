@@ -1,11 +1,10 @@
-#include "scenefixture.h"
-
+#include "baseform.h"
 #include "niconwidget.h"
 #include "nimageutils.h"
-#include "nlabelwidget.h"
 #include "nimagewidget.h"
+#include "nlabelwidget.h"
 #include "nrectwidget.h"
-#include "baseform.h"
+#include "scenefixture.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -189,8 +188,8 @@ void TestNIconWidget::captionStripTakesBottomOfInnerBox()
     w.setCaption(QStringLiteral("Hall"));
     w.setImage(solid(20, 20, Qt::red));
     w.setSize(QSizeF(100, 120));
-    const qreal strip = qMax(QFontMetricsF(w.font()).boundingRect(QRectF(), Qt::TextDontClip, w.caption()).height(),
-                             20.0);
+    const qreal strip =
+        qMax(QFontMetricsF(w.font()).boundingRect(QRectF(), Qt::TextDontClip, w.caption()).height(), 20.0);
     QCOMPARE(w.captionBoxRect(), QRectF(4, 116 - strip, 92, strip));
     QCOMPARE(w.textRect(), QRectF(7, 116 - strip, 86, strip));
     const qreal area = 112 - strip;
@@ -306,8 +305,8 @@ void TestNIconWidget::imageWidgetFillModes_data()
     QTest::newRow("stretch") << int(NImageWidget::Stretch) << QSizeF(200, 200) << QRectF(0, 0, 200, 200);
     QTest::newRow("fit, wide image") << int(NImageWidget::PreserveAspectFit) << QSizeF(200, 200)
                                      << QRectF(0, 50, 200, 100);
-    QTest::newRow("fit, tall widget side") << int(NImageWidget::PreserveAspectFit) << QSizeF(400, 100)
-                                           << QRectF(100, 0, 200, 100);
+    QTest::newRow("fit, tall widget side")
+        << int(NImageWidget::PreserveAspectFit) << QSizeF(400, 100) << QRectF(100, 0, 200, 100);
     QTest::newRow("crop, sides cut") << int(NImageWidget::PreserveAspectCrop) << QSizeF(200, 200)
                                      << QRectF(-100, 0, 400, 200);
     QTest::newRow("crop, top cut") << int(NImageWidget::PreserveAspectCrop) << QSizeF(400, 100)

@@ -1,12 +1,12 @@
 #include "gallerysheets.h"
 
-#include "gallerysheet.h"
-
 #include "baseform.h"
+#include "gallerysheet.h"
 #include "ncheckboxwidget.h"
 #include "ncombohexwidget.h"
 #include "ncombonumericwidget.h"
 #include "ncombotextwidget.h"
+#include "nflickable.h"
 #include "nflickabletextedit.h"
 #include "nfontprovider.h"
 #include "ngridlayout.h"
@@ -80,8 +80,8 @@ bool sheetIcons(const QString &path)
     auto *boxed = iconWidget(QStringLiteral("camera.png"), NIconWidget::IconWithCaption, QStringLiteral("Porch"));
     boxed->setCaptionBox(true);
     sheet.cell(boxed, QStringLiteral("caption box"), w);
-    auto *stretched = iconWidget(QStringLiteral("background.png"), NIconWidget::IconWithCaption,
-                                 QStringLiteral("Living room"));
+    auto *stretched =
+        iconWidget(QStringLiteral("background.png"), NIconWidget::IconWithCaption, QStringLiteral("Living room"));
     stretched->setImage(GallerySheet::icon(QStringLiteral("background.png")), true);
     stretched->setCaptionBox(true);
     sheet.cell(stretched, QStringLiteral("stretched image"), w);
@@ -91,8 +91,8 @@ bool sheetIcons(const QString &path)
     auto *capDisabled = iconWidget(QStringLiteral("home.png"), NIconWidget::IconWithCaption, QStringLiteral("Home"));
     capDisabled->setEnabled(false);
     sheet.cell(capDisabled, QStringLiteral("disabled"), w);
-    auto *capHigh = iconWidget(QStringLiteral("settings.png"), NIconWidget::IconWithCaption,
-                               QStringLiteral("Settings"));
+    auto *capHigh =
+        iconWidget(QStringLiteral("settings.png"), NIconWidget::IconWithCaption, QStringLiteral("Settings"));
     capHigh->setHighlighted(true);
     sheet.cell(capHigh, QStringLiteral("highlighted"), w);
     auto *longCap = iconWidget(QStringLiteral("movies.png"), NIconWidget::IconWithCaption,
@@ -155,8 +155,7 @@ bool sheetInputs(const QString &path)
     sheet.section(QStringLiteral("Radio buttons: unchecked, checked, disabled"), 56);
     auto *group = new NGraphicsWidget;
     sheet.cell(group, QStringLiteral("one group"), 480);
-    const QStringList modes = {QStringLiteral("Standard"), QStringLiteral("Administration"),
-                               QStringLiteral("Demo")};
+    const QStringList modes = {QStringLiteral("Standard"), QStringLiteral("Administration"), QStringLiteral("Demo")};
     for (int i = 0; i < modes.size(); ++i) {
         auto *r = new NRadioButtonWidget(group);
         r->setText(modes.at(i));
@@ -359,7 +358,7 @@ bool sheetLayouts(const QString &path)
         col->addItem(chip(QStringLiteral("row %1").arg(i + 1), QColor(90, 60, 150), 10, 28));
     sheet.cell(col, QStringLiteral("vertical"), 300);
 
-    sheet.section(QStringLiteral("Grid: fixed and stretching tracks, spans, padding, a hidden column"), 200);
+    sheet.section(QStringLiteral("Grid: fixed and stretching tracks, spans, padding, hidden tracks"), 190);
     auto *grid = new NGridLayout;
     grid->setShowGrid(true);
     grid->setShowFrame(true);
@@ -398,7 +397,7 @@ bool sheetLayouts(const QString &path)
     hidden->setRowHidden(2, true);
     sheet.cell(hidden, QStringLiteral("column 1 and row 2 hidden"), 480);
 
-    sheet.section(QStringLiteral("Stack: the current page only"), 150);
+    sheet.section(QStringLiteral("Stack: the current page only"), 90);
     for (int current = 0; current < 3; ++current) {
         auto *stack = new NStackWidget;
         stack->setBackgroundColor(QColor(255, 255, 255, 60));
@@ -412,6 +411,27 @@ bool sheetLayouts(const QString &path)
         }
         sheet.cell(stack, QStringLiteral("current index %1").arg(current), 310);
         stack->setCurrentIndex(current);
+    }
+
+    sheet.section(QStringLiteral("Drag scroller: list at the top, scrolled, small content centred"), 110);
+    for (int variant = 0; variant < 3; ++variant) {
+        auto *flick = new NFlickable;
+        flick->setBackgroundColor(QColor(255, 255, 255, 60));
+        auto *list = new NVerticalLayout;
+        list->setSpacing(3);
+        const int rows = variant == 2 ? 2 : 8;
+        for (int i = 0; i < rows; ++i)
+            list->addItem(chip(QStringLiteral("Room %1").arg(i + 1), QColor(40, 90, 160), 10, 26));
+        list->setSize(QSizeF(300, 3 + rows * 29));
+        list->setParentItem(flick);
+        sheet.cell(flick,
+                   variant == 0   ? QStringLiteral("top")
+                   : variant == 1 ? QStringLiteral("scrolled by 70 px")
+                                  : QStringLiteral("centred"),
+                   310);
+        list->setWidth(flick->width());
+        if (variant == 1)
+            flick->setContentOffset(QPointF(0, -70));
     }
     return sheet.save(path);
 }
@@ -507,12 +527,13 @@ bool sheetForms(const QString &path)
         tiles->setColumnWidth(c, 0);
     tiles->setRowHeight(0, 0);
     tiles->setRowHeight(1, 0);
-    const QStringList faces = {QStringLiteral("power_on.png"), QStringLiteral("power_off.png"),
-                               QStringLiteral("sound_on.png"), QStringLiteral("heatc.png"),
-                               QStringLiteral("camera.png"),   QStringLiteral("sun_rain.png"),
+    const QStringList faces = {QStringLiteral("power_on.png"),   QStringLiteral("power_off.png"),
+                               QStringLiteral("sound_on.png"),   QStringLiteral("heatc.png"),
+                               QStringLiteral("camera.png"),     QStringLiteral("sun_rain.png"),
                                QStringLiteral("scene_play.png"), QStringLiteral("movies.png")};
-    const QStringList captions = {QStringLiteral("Ceiling"), QStringLiteral("Floor lamp"), QStringLiteral("Music"),
-                                  QStringLiteral("21.5 \u00b0C"), QStringLiteral("Porch"), QStringLiteral("Weather"),
+    const QStringList captions = {QStringLiteral("Ceiling"), QStringLiteral("Floor lamp"),
+                                  QStringLiteral("Music"),   QStringLiteral("21.5 \u00b0C"),
+                                  QStringLiteral("Porch"),   QStringLiteral("Weather"),
                                   QStringLiteral("Evening"), QStringLiteral("Cinema")};
     for (int i = 0; i < faces.size(); ++i) {
         auto *tile = iconWidget(faces.at(i), NIconWidget::IconWithCaption, captions.at(i));
@@ -538,16 +559,16 @@ bool sheetForms(const QString &path)
     table->setColumnWidth(5, 90);
     table->setRowCount(6);
     const QStringList texts = {QStringLiteral("Water leak, basement"), QStringLiteral("Boiler pressure low"),
-                               QStringLiteral("Front door open"), QStringLiteral("Smoke detector, hall"),
-                               QStringLiteral("Freezer temperature"), QStringLiteral("Mains power restored")};
+                               QStringLiteral("Front door open"),      QStringLiteral("Smoke detector, hall"),
+                               QStringLiteral("Freezer temperature"),  QStringLiteral("Mains power restored")};
     for (int r = 0; r < 6; ++r) {
         table->item(r, 0)->setText(QString::number(r + 1));
         table->item(r, 1)->setText(QStringLiteral("2026-12-12 0%1:1%2").arg(r + 3).arg(r));
         table->item(r, 2)->setText(texts.at(r));
         table->item(r, 2)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table->item(r, 3)->setKind(NTableItem::ImageKind);
-        table->item(r, 3)->setImage(GallerySheet::icon(r % 3 == 0 ? QStringLiteral("onebit_alert.png")
-                                                                   : QStringLiteral("onebit_message.png")));
+        table->item(r, 3)->setImage(
+            GallerySheet::icon(r % 3 == 0 ? QStringLiteral("onebit_alert.png") : QStringLiteral("onebit_message.png")));
         table->item(r, 4)->setKind(NTableItem::SwitchKind);
         table->item(r, 4)->setValue(r % 2 == 0);
         table->item(r, 5)->setKind(NTableItem::SwitchKind);
@@ -580,7 +601,8 @@ bool sheetForms(const QString &path)
     scene->setList({QStringLiteral("Morning"), QStringLiteral("Evening"), QStringLiteral("Away")});
     scene->setValue(1);
     scene->setGeometry(16, 20, 300, 44);
-    auto *apply = iconWidget(QStringLiteral("check.png"), NIconWidget::IconWithText, QStringLiteral("Set the global scene"));
+    auto *apply =
+        iconWidget(QStringLiteral("check.png"), NIconWidget::IconWithText, QStringLiteral("Set the global scene"));
     apply->setParentItem(pin);
     apply->setTextColor(QColor(20, 30, 50));
     apply->setGeometry(16, 80, 300, 48);
@@ -599,8 +621,7 @@ QList<GalleryEntry> gallerySheets()
         {QStringLiteral("icons.png"), QStringLiteral("icon buttons in every mode and state"), sheetIcons},
         {QStringLiteral("inputs.png"), QStringLiteral("switches, radio buttons, text fields, step editors"),
          sheetInputs},
-        {QStringLiteral("indicators.png"), QStringLiteral("busy indicator, progress, labels, images"),
-         sheetIndicators},
+        {QStringLiteral("indicators.png"), QStringLiteral("busy indicator, progress, labels, images"), sheetIndicators},
         {QStringLiteral("layouts.png"), QStringLiteral("horizontal, vertical and grid layouts, stack"), sheetLayouts},
         {QStringLiteral("forms.png"), QStringLiteral("settings page, room page, alarm table"), sheetForms},
     };

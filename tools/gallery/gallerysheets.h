@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <functional>
 
 // The gallery's contact sheets, in the order they are rendered. To add a sheet, write one function that builds a
