@@ -1,5 +1,6 @@
-// Any bytes as a page file of each kind. A tree the reader accepts must write back to a file
-// that reads into the same tree: writing what was read twice gives the same bytes.
+// Any bytes as a page file of each kind, through both readers: the streaming one that opens
+// project files and the one over an element tree. Both must build the same tree, and a tree
+// written back must read into the same tree again (writing it twice gives the same bytes).
 
 #include "mainstructv1.h"
 #include "pagefile.h"
@@ -7,22 +8,41 @@
 
 #include "quietlogging.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 const char *const kFileNames[] = {"main_config.xml", "light_config.xml", "heat_config.xml", "garden.xml"};
 
-QByteArray readAndWrite(const QByteArray &text, const char *fileName)
+QByteArray written(const MainStructV1 *root)
 {
-    XML::XmlDocument doc;
+    return XML::XmlDocument::toByteArray(PageFile::pageTree(root));
+}
+
+QByteArray throughFile(const QString &folder, const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(folder + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+    file.close();
+    std::unique_ptr<MainStructV1> root(PageFile::readPageFile(folder, fileName));
+    return written(root.get());
+}
+
+QByteArray throughTree(const QString &fileName, const QByteArray &bytes)
+{
     MainStructV1 root;
-    root.setFileName(QString::fromLatin1(fileName));
-    root.setProjectKind(MainStructV1::kindOfFile(root.fileName()));
-    if (doc.readData(text) && doc.root()->name() == QLatin1String("subsystems"))
+    root.setFileName(fileName);
+    root.setProjectKind(MainStructV1::kindOfFile(fileName));
+    XML::XmlDocument doc;
+    if (doc.readData(bytes) && doc.root()->name() == QLatin1String("subsystems"))
         PageFile::readPageTree(doc.root(), &root);
-    return XML::XmlDocument::toByteArray(PageFile::pageTree(&root));
+    return written(&root);
 }
 
 } // namespace
@@ -30,14 +50,17 @@ QByteArray readAndWrite(const QByteArray &text, const char *fileName)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     quietLogging();
+    static QTemporaryDir dir(QStringLiteral("/dev/shm/hearthly-fuzz-pages-XXXXXX"));
     if (size < 1)
         return 0;
     // The first byte picks the kind of tree: scene names are kept only in light and heat trees.
-    const char *fileName = kFileNames[data[0] % 4];
-    const QByteArray text = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
-    const QByteArray once = readAndWrite(text, fileName);
-    const QByteArray twice = readAndWrite(once, fileName);
-    if (once != twice)
+    const QString fileName = QString::fromLatin1(kFileNames[data[0] % 4]);
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+
+    const QByteArray streamed = throughFile(dir.path(), fileName, bytes);
+    if (throughTree(fileName, bytes) != streamed)
+        std::abort();
+    if (throughFile(dir.path(), fileName, streamed) != streamed)
         std::abort();
     return 0;
 }
