@@ -30,6 +30,10 @@ public:
     qreal offsetY = 0;
     QPointF pressPos;
     QPointF lastScenePos;
+    QPointF pressScenePos;
+    // Set once a drag that began on the content has moved far enough to be a scroll: the flickable then holds the
+    // mouse itself, so the content item sees its press cancelled and does not take the release for a tap.
+    bool grabbed = false;
 
 public slots:
     void childGeometryChanged();

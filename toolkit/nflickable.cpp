@@ -4,6 +4,11 @@
 
 #include <QGraphicsSceneMouseEvent>
 
+namespace {
+// Pointer travel (in item units) after which a press on the content is a scroll rather than a tap.
+constexpr qreal kDragThreshold = 10;
+} // namespace
+
 NFlickable::NFlickable(QGraphicsItem *parent) : NGraphicsWidget(parent), d(new FlickablePrivate(this))
 {
     setClip(true);
@@ -106,14 +111,23 @@ bool NFlickable::sceneEventFilter(QGraphicsItem *, QEvent *event)
             break;
         d->pressed = true;
         d->lastScenePos = me->scenePos();
+        d->pressScenePos = me->scenePos();
         if (d->content)
             d->pressPos = d->content->mapFromScene(me->scenePos());
         break;
     }
-    case QEvent::GraphicsSceneMouseMove:
-        if (d->pressed)
-            d->dragTo(static_cast<QGraphicsSceneMouseEvent *>(event)->scenePos());
+    case QEvent::GraphicsSceneMouseMove: {
+        if (!d->pressed)
+            break;
+        const QPointF scenePos = static_cast<QGraphicsSceneMouseEvent *>(event)->scenePos();
+        d->dragTo(scenePos);
+        const QPointF moved = mapFromScene(scenePos) - mapFromScene(d->pressScenePos);
+        if (!d->grabbed && moved.manhattanLength() > kDragThreshold && scene()) {
+            d->grabbed = true;
+            grabMouse();
+        }
         break;
+    }
     case QEvent::GraphicsSceneMouseRelease:
         d->pressed = false;
         break;
@@ -130,6 +144,7 @@ void NFlickable::mousePressEvent(QGraphicsSceneMouseEvent *event)
     d->pressed = true;
     d->pressPos = event->pos();
     d->lastScenePos = event->scenePos();
+    d->pressScenePos = event->scenePos();
     event->accept();
 }
 
@@ -142,4 +157,8 @@ void NFlickable::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 void NFlickable::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
 {
     d->pressed = false;
+    if (d->grabbed) {
+        d->grabbed = false;
+        ungrabMouse();
+    }
 }

@@ -19,6 +19,12 @@ NTextEdit::NTextEdit(QGraphicsItem *parent) : QGraphicsTextItem(parent)
     watchDocument();
 }
 
+NTextEdit::~NTextEdit()
+{
+    if (hasFocus())
+        closeSoftwareInputPanel();
+}
+
 void NTextEdit::watchDocument()
 {
     QTextDocument *doc = document();

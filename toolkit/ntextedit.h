@@ -12,6 +12,8 @@ class NTextEdit : public QGraphicsTextItem
 
 public:
     explicit NTextEdit(QGraphicsItem *parent = nullptr);
+    // A focused field that goes away closes the input panel it opened.
+    ~NTextEdit() override;
 
     // Single-line editors swallow Return and Enter instead of starting a new block.
     void setSingleLine(bool single);

@@ -1,3 +1,4 @@
+#include "nbasewidget.h"
 #include "nflickable.h"
 #include "nflickabletextedit.h"
 #include "ntextedit.h"
@@ -32,6 +33,7 @@ private slots:
     void dragMovesContentButNeverPastTheEdges_data();
     void dragMovesContentButNeverPastTheEdges();
     void dragStartingOnTheFlickableItselfScrollsToo();
+    void dragOverAButtonScrollsWithoutClicking();
     void contentSizeChangeReappliesOffsets();
     void destroyedContentIsForgotten();
     void childCreatedWithParentIsAdoptedOnceBuilt();
@@ -136,6 +138,41 @@ void TestFlickable::dragStartingOnTheFlickableItselfScrollsToo()
     f.move(QPointF(150, 10));
     f.release(QPointF(150, 10));
     QCOMPARE(content->pos(), QPointF(0, -40));
+}
+
+void TestFlickable::dragOverAButtonScrollsWithoutClicking()
+{
+    SceneFixture f;
+    auto *flick = new NFlickable;
+    flick->setGeometry(0, 0, 200, 100);
+    f.scene.addItem(flick);
+    auto *list = new NDeclarativeItem;
+    list->setSize(QSizeF(200, 400));
+    list->setParentItem(flick);
+    auto *button = new NBaseWidget(list);
+    button->setGeometry(0, 0, 200, 400);
+    QSignalSpy clicked(button, &NBaseWidget::clicked);
+    // A tap still clicks.
+    f.click(QPointF(100, 50));
+    QCOMPARE(clicked.count(), 1);
+    // A small wobble is still a tap.
+    f.press(QPointF(100, 50));
+    f.move(QPointF(103, 54));
+    f.release(QPointF(103, 54));
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(list->pos(), QPointF(0, 0));
+    // A drag scrolls and is no click.
+    f.press(QPointF(100, 90));
+    f.move(QPointF(100, 70));
+    QVERIFY(!button->isPressed());
+    f.move(QPointF(100, 30));
+    f.release(QPointF(100, 30));
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(list->pos(), QPointF(0, -60));
+    QVERIFY(!flick->isPressed());
+    // And the next tap works as before.
+    f.click(QPointF(100, 50));
+    QCOMPARE(clicked.count(), 3);
 }
 
 void TestFlickable::contentSizeChangeReappliesOffsets()
