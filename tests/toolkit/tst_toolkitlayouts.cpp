@@ -339,4 +339,4 @@ void TestLayouts::stackResizesCurrentPageAndClears()
 }
 
 QTEST_MAIN(TestLayouts)
-#include "tst_layouts.moc"
+#include "tst_toolkitlayouts.moc"

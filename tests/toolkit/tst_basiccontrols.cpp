@@ -351,4 +351,4 @@ void TestControls::fontProviderIsInjectable()
 }
 
 QTEST_MAIN(TestControls)
-#include "tst_controls.moc"
+#include "tst_basiccontrols.moc"
