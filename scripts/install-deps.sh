@@ -11,7 +11,7 @@ packages=(
     zlib1g-dev libmodbus-dev libbenchmark-dev
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    python3 python3-pymodbus mbpoll
+    python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
     zip unzip ffmpeg xvfb xauth
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
