@@ -35,7 +35,7 @@ NAudioPlayer::~NAudioPlayer()
 void NAudioPlayer::setPlayLimitsForTesting(int newPlayLimitMs, int newDurationMarginMs)
 {
     playLimitMs = qMax(1, newPlayLimitMs);
-    durationMarginMs = qMax(0, newDurationMarginMs);
+    durationMarginMs = newDurationMarginMs;
 }
 
 void NAudioPlayer::play(QString path, int number)
@@ -75,6 +75,12 @@ void NAudioPlayer::startNext()
     }
 }
 
+void NAudioPlayer::startNextWhenIdle()
+{
+    if (currentNumber == 0 && player->state() == QMediaPlayer::StoppedState)
+        startNext();
+}
+
 void NAudioPlayer::finishCurrent()
 {
     watchdog->stop();
@@ -90,7 +96,9 @@ void NAudioPlayer::stateChanged(QMediaPlayer::State newState)
     switch (newState) {
     case QMediaPlayer::StoppedState:
         finishCurrent();
-        startNext();
+        // The backend delivers the error of a refused file after its stop; the next sound starts from the
+        // event loop so that late report finds no sound playing instead of ending the next one.
+        QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
         break;
     case QMediaPlayer::PlayingState:
         if (currentNumber > 0 && !startedReported) {
@@ -123,7 +131,7 @@ void NAudioPlayer::handleFailure(quint64 serial)
     // without a sink, nothing else would move the queue on.
     if (player->state() == QMediaPlayer::StoppedState) {
         finishCurrent();
-        startNext();
+        QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
     } else {
         player->stop();
     }
@@ -133,8 +141,8 @@ void NAudioPlayer::durationChanged(qint64 duration)
 {
     if (currentNumber == 0 || duration <= 0)
         return;
-    const qint64 limit = duration + durationMarginMs;
-    watchdog->start(int(qMin<qint64>(limit, std::numeric_limits<int>::max())));
+    const qint64 limit = qBound<qint64>(1, duration + durationMarginMs, std::numeric_limits<int>::max());
+    watchdog->start(int(limit));
 }
 
 void NAudioPlayer::watchdogExpired()
@@ -144,7 +152,7 @@ void NAudioPlayer::watchdogExpired()
     qCWarning(lcLink) << "sound" << currentNumber << "did not end in time; stopping it";
     if (player->state() == QMediaPlayer::StoppedState) {
         finishCurrent();
-        startNext();
+        QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
     } else {
         player->stop();
     }

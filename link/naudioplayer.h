@@ -32,7 +32,8 @@ public:
     int queuedCount() const { return queue.size(); }
     QMediaPlayer *mediaPlayer() const { return player; }
 
-    // Tests shorten the watchdog; the product keeps DefaultPlayLimitMs and DurationMarginMs.
+    // Tests shorten the watchdog (a negative margin cuts a sound short of its length); the product keeps
+    // DefaultPlayLimitMs and DurationMarginMs.
     void setPlayLimitsForTesting(int playLimitMs, int durationMarginMs);
 
 signals:
@@ -52,6 +53,7 @@ private slots:
 
 private:
     void startNext();
+    void startNextWhenIdle();
     void finishCurrent();
 
     QMediaPlayer *player = nullptr;
