@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Messages of the room-page control widgets.
+Q_DECLARE_LOGGING_CATEGORY(lcControls)
