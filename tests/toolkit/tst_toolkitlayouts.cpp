@@ -36,6 +36,7 @@ private slots:
     void gridForgetsDestroyedAndRemovedItems();
     void gridIgnoresAbsurdTrackIndices();
     void gridWithoutTracksArrangesNothing();
+    void gridIgnoresSizeNoiseButFollowsRealResizes();
     void stackShowsOnlyTheCurrentPage();
     void stackReemitsForSameIndexAndIgnoresBadOnes();
     void stackResizesCurrentPageAndClears();
@@ -276,6 +277,26 @@ void TestLayouts::gridWithoutTracksArrangesNothing()
     grid.relayout();
     QCOMPARE(grid.row(0).position, 0.0);
     QCOMPARE(grid.columnCount(), 0);
+}
+
+void TestLayouts::gridIgnoresSizeNoiseButFollowsRealResizes()
+{
+    NGridLayout grid;
+    grid.setColumnWidth(0, 0);
+    grid.setRowHeight(0, 0);
+    grid.setRowHeight(1, 0);
+    auto *item = new NDeclarativeItem;
+    grid.addItem(item, 0, 0);
+    grid.setSize(QSizeF(300, 200));
+    QCOMPARE(item->geometry(), QRectF(0, 0, 300, 100));
+    item->setGeometry(1, 2, 3, 4);
+    // Rounding noise far below a pixel is no resize.
+    grid.setSize(QSizeF(300 * (1 + 1e-14), 200));
+    QCOMPARE(item->geometry(), QRectF(1, 2, 3, 4));
+    grid.setPos(50, 60);
+    QCOMPARE(item->geometry(), QRectF(1, 2, 3, 4));
+    grid.setSize(QSizeF(301, 200));
+    QCOMPARE(item->geometry(), QRectF(0, 0, 301, 100));
 }
 
 void TestLayouts::stackShowsOnlyTheCurrentPage()
