@@ -5,6 +5,7 @@
 #include "ntextedit.h"
 #include "scenefixture.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,7 @@ private slots:
     void typingParsesClampsAndEmits();
     void rangeChangesReclampWithoutRedisplay();
     void disabledOrButtonlessEditorIgnoresPresses();
+    void heldButtonIsPaintedDarker();
     void hexStepsAndShowsUpperCase();
     void hexParsesStringsAndRejectsGarbage();
     void textEditorStopsAtTheEndsAndRecommits();
@@ -247,6 +249,29 @@ void TestComboWidgets::disabledOrButtonlessEditorIgnoresPresses()
     w->setButtonsShown(false);
     f.click(QPointF(199, 20));
     QCOMPARE(w->value(), 0.0);
+}
+
+void TestComboWidgets::heldButtonIsPaintedDarker()
+{
+    SceneFixture f(QSize(200, 40));
+    auto *w = new NComboNumericWidget;
+    w->setGeometry(0, 0, 200, 40);
+    f.scene.addItem(w);
+    auto grab = [&] {
+        QImage img(200, 40, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        f.scene.render(&p, QRectF(0, 0, 200, 40), QRectF(0, 0, 200, 40));
+        return img;
+    };
+    // Beside the "+" glyph, half way down the button.
+    const QPoint probe(166, 20);
+    const int normal = grab().pixelColor(probe).red();
+    f.press(QPointF(190, 20));
+    const int held = grab().pixelColor(probe).red();
+    f.release(QPointF(190, 20));
+    QVERIFY2(normal - held > 30, qPrintable(QStringLiteral("%1 vs %2").arg(normal).arg(held)));
+    QCOMPARE(grab().pixelColor(probe).red(), normal);
 }
 
 void TestComboWidgets::hexStepsAndShowsUpperCase()
