@@ -1,0 +1,253 @@
+#include "logwriter.h"
+
+#include "linklogging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String AlarmsFolderName("Alarms");
+const QLatin1String ArchiveFolderName("Archive");
+constexpr int ArchiveBytes = 16;
+
+// Every field is followed by the separator, the last one included.
+void addField(QString &line, const QString &field)
+{
+    line += field;
+    line += QLatin1Char(';');
+}
+
+void endLine(QString &line)
+{
+    line += QLatin1String("\r\n");
+}
+
+QString yesNo(quint8 flags, int bit)
+{
+    return (flags & (1u << bit)) ? QStringLiteral("Да") : QStringLiteral("Нет");
+}
+
+// A CSV field may not carry the separator or a line break of its own: it would shift every later column.
+QString plainField(QString text)
+{
+    text.replace(QLatin1Char(';'), QLatin1Char(','));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+const ArchiveStruct *parameterWithId(const QList<ArchiveStruct> &parameters, int id)
+{
+    for (const ArchiveStruct &p : parameters) {
+        if (p.id == id)
+            return &p;
+    }
+    return nullptr;
+}
+
+QString dayFilePath(const QString &folder, const QString &fileName)
+{
+    return folder + QDir::separator() + fileName;
+}
+
+// A file that exists but holds nothing (a write that failed after creating it) still needs its header.
+bool holdsData(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.size() > 0;
+}
+
+} // namespace
+
+LogWriter::LogWriter() = default;
+
+QString LogWriter::alarmFolder(const QString &projectDir)
+{
+    return QDir::toNativeSeparators(projectDir) + QDir::separator() + AlarmsFolderName;
+}
+
+QString LogWriter::archiveFolder(const QString &projectDir)
+{
+    return QDir::toNativeSeparators(projectDir) + QDir::separator() + ArchiveFolderName;
+}
+
+QString LogWriter::alarmFileName(const QDate &day)
+{
+    return QLatin1String("Alarm_") + day.toString(QStringLiteral("dd_MM_yy")) + QLatin1String(".csv");
+}
+
+QString LogWriter::archiveFileName(const QDate &day)
+{
+    return QLatin1String("Out_") + day.toString(QStringLiteral("dd_MM_yy")) + QLatin1String(".csv");
+}
+
+QString LogWriter::formatTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString LogWriter::formatValue(double value)
+{
+    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString LogWriter::archiveHeaderLine(const ReservVariables &value) const
+{
+    QString line;
+    addField(line, plainField(headerTexts.programTime));
+    addField(line, plainField(headerTexts.controllerTime));
+    for (int i = 1; i <= ArchiveBytes; ++i) {
+        const ArchiveStruct *p = parameterWithId(value.parameters, i);
+        addField(line, plainField(p ? p->text : headerTexts.data + QLatin1Char(' ') + QString::number(i)));
+    }
+    endLine(line);
+    return line;
+}
+
+QString LogWriter::archiveRowLine(const ReservVariables &value, const QDateTime &now) const
+{
+    QString line;
+    addField(line, formatTime(now));
+    addField(line, formatTime(value.controlerTime));
+    for (int i = 1; i <= ArchiveBytes; ++i) {
+        // A short archive block (never from a whole header) leaves its missing columns empty.
+        if (i > value.archiveValues.size()) {
+            addField(line, QString());
+            continue;
+        }
+        const quint8 byte = quint8(value.archiveValues.at(i - 1));
+        if (const ArchiveStruct *p = parameterWithId(value.parameters, i)) {
+            ArchiveStruct scaled = *p;
+            scaled.value = byte;
+            addField(line, formatValue(scaled.scaledValue()));
+        } else {
+            addField(line, QString::number(byte));
+        }
+    }
+    endLine(line);
+    return line;
+}
+
+QString LogWriter::alarmHeaderLine() const
+{
+    QString line;
+    for (const QString *title : {&headerTexts.number, &headerTexts.programTime, &headerTexts.alertTime,
+                                 &headerTexts.description, &headerTexts.parameter, &headerTexts.active,
+                                 &headerTexts.type, &headerTexts.sms, &headerTexts.siren, &headerTexts.notified})
+        addField(line, plainField(*title));
+    endLine(line);
+    return line;
+}
+
+QString LogWriter::alarmRowLine(const AlertStruct &message, const QDateTime &now)
+{
+    QString line;
+    addField(line, QString::number(message.id));
+    addField(line, formatTime(now));
+    addField(line, formatTime(QDateTime::fromSecsSinceEpoch(qint64(message.time))));
+    addField(line, plainField(message.text));
+    addField(line, formatValue(message.scaledValue()));
+    addField(line, yesNo(message.flags, 2));
+    addField(line, (message.flags & (1u << 3)) ? QStringLiteral("авария") : QStringLiteral("сообшение"));
+    addField(line, yesNo(message.flags, 4));
+    addField(line, yesNo(message.flags, 5));
+    addField(line, yesNo(message.flags, 7));
+    endLine(line);
+    return line;
+}
+
+bool LogWriter::prepareFolder(const QString &projectDir, const QString &folderName)
+{
+    // Without a project there is nowhere to log; an empty directory would put the folder at the file
+    // system root.
+    if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir())
+        return false;
+    QDir dir(projectDir);
+    if (QFileInfo(dir.filePath(folderName)).isDir())
+        return true;
+    if (!dir.mkdir(folderName)) {
+        qCWarning(lcLink) << "cannot create log folder" << dir.filePath(folderName);
+        return false;
+    }
+    return true;
+}
+
+bool LogWriter::appendToFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qCWarning(lcLink) << "cannot open log" << path << file.errorString();
+        return false;
+    }
+    // One write of the whole buffer: another writer appending to the same file cannot split our lines.
+    const qint64 written = file.write(bytes);
+    const bool flushed = file.flush();
+    file.close();
+    if (written != bytes.size() || !flushed) {
+        qCWarning(lcLink) << "cannot write log" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool LogWriter::writeArchive(const ReservVariables &value, const QString &projectDir)
+{
+    return writeArchive(value, projectDir, QDateTime::currentDateTime());
+}
+
+bool LogWriter::writeArchive(const ReservVariables &value, const QString &projectDir, const QDateTime &now)
+{
+    if (!prepareFolder(projectDir, ArchiveFolderName))
+        return false;
+    const QString path = dayFilePath(archiveFolder(projectDir), archiveFileName(now.date()));
+    QString buffer;
+    if (!holdsData(path))
+        buffer += archiveHeaderLine(value);
+    buffer += archiveRowLine(value, now);
+    return appendToFile(path, buffer.toLocal8Bit());
+}
+
+bool LogWriter::writeAlarms(const ReservVariables &value, const QString &projectDir)
+{
+    return writeAlarms(value, projectDir, QDateTime::currentDateTime());
+}
+
+bool LogWriter::writeAlarms(const ReservVariables &value, const QString &projectDir, const QDateTime &now)
+{
+    const QList<AlertStruct> &messages = value.messages;
+    if (keptMessages.size() != messages.size()) {
+        keptMessages = messages;
+        return true;
+    }
+    if (!prepareFolder(projectDir, AlarmsFolderName))
+        return false;
+    const QString path = dayFilePath(alarmFolder(projectDir), alarmFileName(now.date()));
+
+    QString buffer;
+    if (!holdsData(path) || headerPending)
+        buffer += alarmHeaderLine();
+    // The kept copy is updated only once the rows are on disk, so rows that could not be written are
+    // written by the next call instead of being lost.
+    QList<AlertStruct> kept = keptMessages;
+    for (int i = 0; i < messages.size(); ++i) {
+        const AlertStruct &current = messages.at(i);
+        // Compared with the copy of the same message; a list reconfigured to the same length compares
+        // with an empty message.
+        const AlertStruct previous = kept.at(i).id == current.id ? kept.at(i) : AlertStruct();
+        if (previous.flags != current.flags || previous.time != current.time) {
+            buffer += alarmRowLine(current, now);
+            kept[i] = current;
+        }
+    }
+    if (buffer.isEmpty())
+        return true;
+    if (!appendToFile(path, buffer.toLocal8Bit()))
+        return false;
+    headerPending = false;
+    keptMessages = kept;
+    return true;
+}
