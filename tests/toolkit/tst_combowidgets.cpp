@@ -45,6 +45,7 @@ private slots:
     void textEditorStopsAtTheEndsAndRecommits();
     void textEditorRenamesCurrentEntryOnTyping();
     void textEditorFindsEntriesByPattern();
+    void typingIntoTheListEditorRenamesTheShownEntry();
 };
 
 void TestComboWidgets::layoutPutsSquareButtonsAtTheEnds()
@@ -356,6 +357,26 @@ void TestComboWidgets::textEditorFindsEntriesByPattern()
     QCOMPARE(w.indexOf(QStringLiteral("hall")), -1);
     QCOMPARE(w.indexOf(QStringLiteral("Kitchen (2")), -1);
     QCOMPARE(w.indexOf(QStringLiteral("Garage")), -1);
+}
+
+void TestComboWidgets::typingIntoTheListEditorRenamesTheShownEntry()
+{
+    SceneFixture f;
+    auto *w = new NComboTextWidget;
+    f.scene.addItem(w);
+    w->setGeometry(10, 10, 220, 44);
+    w->setList({QStringLiteral("Evening"), QStringLiteral("Party"), QStringLiteral("Night")});
+    f.click(w->mapToScene(w->rightButtonRect().center()));
+    f.click(w->mapToScene(w->rightButtonRect().center()));
+    QCOMPARE(w->currentText(), QStringLiteral("Night"));
+    QSignalSpy edited(w, &NComboTextWidget::valueEdited);
+    f.click(w->mapToScene(w->editorRect().center()));
+    QVERIFY(w->editor()->textItem()->hasFocus());
+    QTest::keyClick(f.view.viewport(), Qt::Key_End);
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("ly"));
+    QCOMPARE(edited.count(), 2);
+    QCOMPARE(edited.last().at(0).toString(), QStringLiteral("Nightly"));
+    QCOMPARE(w->list().at(2), QStringLiteral("Nightly"));
 }
 
 QTEST_MAIN(TestComboWidgets)
