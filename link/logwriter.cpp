@@ -194,6 +194,30 @@ bool LogWriter::appendToFile(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+void LogWriter::setOptions(int archiveDelayMs, bool writeArchiveRows, bool writeAlarmRows)
+{
+    archiveDelay = archiveDelayMs;
+    archiveEnabled = writeArchiveRows;
+    alarmsEnabled = writeAlarmRows;
+}
+
+void LogWriter::onAlerts(const ReservVariables &value, const QString &projectDir)
+{
+    onAlerts(value, projectDir, QDateTime::currentDateTime());
+}
+
+void LogWriter::onAlerts(const ReservVariables &value, const QString &projectDir, const QDateTime &now)
+{
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    if (nowMs - lastArchiveTime >= archiveDelay || nowMs < lastArchiveTime) {
+        lastArchiveTime = nowMs;
+        if (archiveEnabled)
+            writeArchive(value, projectDir, now);
+    }
+    if (alarmsEnabled)
+        writeAlarms(value, projectDir, now);
+}
+
 bool LogWriter::writeArchive(const ReservVariables &value, const QString &projectDir)
 {
     return writeArchive(value, projectDir, QDateTime::currentDateTime());

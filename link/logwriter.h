@@ -33,6 +33,14 @@ public:
     bool writeAlarms(const ReservVariables &value, const QString &projectDir);
     bool writeAlarms(const ReservVariables &value, const QString &projectDir, const QDateTime &now);
 
+    // The whole per-update rule in one call, for an owner that keeps no schedule of its own: an archive row
+    // on the first update once archiveDelayMs have passed since the last one (when enabled), then the alarm
+    // log (when enabled). A clock set back restarts the period instead of pausing the archive.
+    void setOptions(int archiveDelayMs, bool writeArchiveRows, bool writeAlarmRows);
+    void onAlerts(const ReservVariables &value, const QString &projectDir);
+    void onAlerts(const ReservVariables &value, const QString &projectDir, const QDateTime &now);
+    qint64 getLastArchiveTime() const { return lastArchiveTime; }
+
     bool isHeaderPending() const { return headerPending; }
     const QList<AlertStruct> &getKeptMessages() const { return keptMessages; }
 
@@ -59,4 +67,8 @@ private:
     LogHeaderTexts headerTexts;
     bool headerPending = true;
     QList<AlertStruct> keptMessages;
+    int archiveDelay = 10000;
+    bool archiveEnabled = false;
+    bool alarmsEnabled = false;
+    qint64 lastArchiveTime = 0; // ms since 1970
 };

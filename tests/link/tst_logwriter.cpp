@@ -110,6 +110,11 @@ private slots:
     void headerTextsComeFromTheCatalogue_data();
     void headerTextsComeFromTheCatalogue();
 
+    void archiveRowsArePeriodApartOnPollingTicks_data();
+    void archiveRowsArePeriodApartOnPollingTicks();
+    void disabledLogsWriteNothing();
+    void clockSetBackRestartsTheArchivePeriod();
+
 private:
     QString alarmPath(const QDate &day = Now.date()) const
     {
@@ -584,6 +589,85 @@ void TestLogWriter::headerTextsComeFromTheCatalogue()
     }
     // Texts are stored in the system's 8-bit encoding.
     QVERIFY(readAll(archivePath()).startsWith(locale.text(61111).toLocal8Bit() + ';'));
+}
+
+void TestLogWriter::archiveRowsArePeriodApartOnPollingTicks_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("pollMs");
+    QTest::addColumn<int>("minGapMs");
+    QTest::addColumn<int>("maxGapMs");
+    QTest::newRow("a minute at 500 ms") << 60000 << 500 << 60000 << 60500;
+    QTest::newRow("a minute at 700 ms: first tick after the minute") << 60000 << 700 << 60200 << 60200;
+    QTest::newRow("ten seconds at 2000 ms") << 10000 << 2000 << 10000 << 10000;
+    QTest::newRow("period shorter than a tick: every tick") << 100 << 500 << 500 << 500;
+}
+
+void TestLogWriter::archiveRowsArePeriodApartOnPollingTicks()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, pollMs);
+    QFETCH(int, minGapMs);
+    QFETCH(int, maxGapMs);
+
+    ReservVariables v = withMessages(records("1:Smoke:0:100"));
+    v.archiveValues = QByteArray(16, '\x01');
+    LogWriter writer;
+    writer.setOptions(delayMs, true, true);
+    QList<qint64> rowTimes;
+    const QDateTime start = Now.addMSecs(123);
+    for (qint64 t = 0; t <= 10 * 60 * 1000; t += pollMs) {
+        writer.onAlerts(v, dir->path(), start.addMSecs(t));
+        if (rowTimes.isEmpty() || rowTimes.last() != writer.getLastArchiveTime())
+            rowTimes << writer.getLastArchiveTime();
+    }
+    // The first update writes at once.
+    QCOMPARE(rowTimes.first(), start.toMSecsSinceEpoch());
+    for (int i = 1; i < rowTimes.size(); ++i) {
+        const qint64 gap = rowTimes.at(i) - rowTimes.at(i - 1);
+        QVERIFY2(gap >= minGapMs && gap <= maxGapMs, qPrintable(QString::number(gap)));
+    }
+    QCOMPARE(lines(archivePath()).size(), 1 + rowTimes.size());
+    // The alarm log was brought up to date on every update: a header, no change, no rows.
+    QCOMPARE(lines(alarmPath()), QStringList{AlarmHeader});
+}
+
+void TestLogWriter::disabledLogsWriteNothing()
+{
+    ReservVariables v = withMessages(records("1:Smoke:0:100"));
+    v.archiveValues = QByteArray(16, '\x01');
+    LogWriter writer;
+    writer.setOptions(1000, false, false);
+    for (int i = 0; i < 5; ++i) {
+        v.messages[0].flags = quint8(i * 4);
+        writer.onAlerts(v, dir->path(), Now.addSecs(i * 2));
+    }
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The period still runs while the archive is off.
+    QCOMPARE(writer.getLastArchiveTime(), Now.addSecs(8).toMSecsSinceEpoch());
+
+    writer.setOptions(1000, true, false);
+    writer.onAlerts(v, dir->path(), Now.addSecs(10));
+    QCOMPARE(lines(archivePath()).size(), 2);
+    QVERIFY(!QFileInfo::exists(LogWriter::alarmFolder(dir->path())));
+}
+
+void TestLogWriter::clockSetBackRestartsTheArchivePeriod()
+{
+    ReservVariables v;
+    v.archiveValues = QByteArray(16, '\x01');
+    LogWriter writer;
+    writer.setOptions(60000, true, false);
+    writer.onAlerts(v, dir->path(), Now);
+    writer.onAlerts(v, dir->path(), Now.addSecs(30));
+    QCOMPARE(lines(archivePath()).size(), 2);
+    // The panel clock is set back an hour: the archive goes on, it does not wait an hour.
+    writer.onAlerts(v, dir->path(), Now.addSecs(-3600));
+    QCOMPARE(lines(archivePath()).size(), 3);
+    writer.onAlerts(v, dir->path(), Now.addSecs(-3600 + 30));
+    QCOMPARE(lines(archivePath()).size(), 3);
+    writer.onAlerts(v, dir->path(), Now.addSecs(-3600 + 60));
+    QCOMPARE(lines(archivePath()).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestLogWriter)
