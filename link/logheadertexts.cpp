@@ -27,8 +27,7 @@ LogHeaderTexts LogHeaderTexts::fromCatalogue(const std::function<QString(int)> &
 
 bool LogHeaderTexts::operator==(const LogHeaderTexts &o) const
 {
-    return programTime == o.programTime && controllerTime == o.controllerTime && data == o.data
-        && number == o.number && alertTime == o.alertTime && description == o.description
-        && parameter == o.parameter && active == o.active && type == o.type && sms == o.sms && siren == o.siren
-        && notified == o.notified;
+    return programTime == o.programTime && controllerTime == o.controllerTime && data == o.data && number == o.number &&
+           alertTime == o.alertTime && description == o.description && parameter == o.parameter && active == o.active &&
+           type == o.type && sms == o.sms && siren == o.siren && notified == o.notified;
 }

@@ -4,7 +4,6 @@
 // knows no catalogue: the owner fills these from it (fromCatalogue) whenever the language changes. Any thread.
 
 #include <QString>
-
 #include <functional>
 
 struct LogHeaderTexts

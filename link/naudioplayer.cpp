@@ -6,11 +6,9 @@
 #include <QMetaType>
 #include <QTimer>
 #include <QUrl>
-
 #include <limits>
 
-NAudioPlayer::NAudioPlayer(QObject *parent)
-    : QObject(parent)
+NAudioPlayer::NAudioPlayer(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<QMediaPlayer::State>("QMediaPlayer::State");
     qRegisterMetaType<QMediaPlayer::Error>("QMediaPlayer::Error");
@@ -118,7 +116,8 @@ void NAudioPlayer::mediaError(QMediaPlayer::Error error)
     qCWarning(lcLink) << "sound" << currentNumber << "failed:" << error << player->errorString();
     // The backend may report from inside setMedia() or play(), before those return: act from the event loop.
     const quint64 serial = playSerial;
-    QMetaObject::invokeMethod(this, [this, serial] { handleFailure(serial); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, serial] { handleFailure(serial); }, Qt::QueuedConnection);
 }
 
 void NAudioPlayer::handleFailure(quint64 serial)

@@ -1,5 +1,4 @@
 #include "logwriter.h"
-
 #include "nlocale.h"
 #include "nresources.h"
 
@@ -139,9 +138,12 @@ void TestLogWriter::fileNamesFollowTheDay_data()
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("alarm");
     QTest::addColumn<QString>("archive");
-    QTest::newRow("single digits padded") << QDate(2026, 3, 5) << "Alarm_05_03_26.csv" << "Out_05_03_26.csv";
-    QTest::newRow("end of year") << QDate(2025, 12, 31) << "Alarm_31_12_25.csv" << "Out_31_12_25.csv";
-    QTest::newRow("two-digit year of 2100") << QDate(2100, 1, 1) << "Alarm_01_01_00.csv" << "Out_01_01_00.csv";
+    QTest::newRow("single digits padded") << QDate(2026, 3, 5) << "Alarm_05_03_26.csv"
+                                          << "Out_05_03_26.csv";
+    QTest::newRow("end of year") << QDate(2025, 12, 31) << "Alarm_31_12_25.csv"
+                                 << "Out_31_12_25.csv";
+    QTest::newRow("two-digit year of 2100") << QDate(2100, 1, 1) << "Alarm_01_01_00.csv"
+                                            << "Out_01_01_00.csv";
 }
 
 void TestLogWriter::fileNamesFollowTheDay()
@@ -201,8 +203,8 @@ void TestLogWriter::archiveLinesFollowTheConfiguredParameters_data()
     titles[0] = "Temperature";
     titles[6] = "Pressure";
     QStringList values = rawCounting;
-    values[0] = "12,5";  // 0 + 25.5 * 125 / 255
-    values[6] = "10";    // -10 + 20 * 255 / 255
+    values[0] = "12,5"; // 0 + 25.5 * 125 / 255
+    values[6] = "10";   // -10 + 20 * 255 / 255
     QByteArray scaled = counting;
     scaled[0] = char(125);
     scaled[6] = char(255);
@@ -330,9 +332,8 @@ void TestLogWriter::alarmRowsFollowChangesOfFlagsOrTime_data()
     QTest::newRow("new active message")
         << "3:Door open:0:100" << 0x00 << 0x04 << 0 << 0 << 255
         << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Door open;100;Да;сообшение;Нет;Нет;Нет;";
-    QTest::newRow("every flag set")
-        << "3:Fire:0:100" << 0x00 << 0xBC << 0 << 0 << 0
-        << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Fire;0;Да;авария;Да;Да;Да;";
+    QTest::newRow("every flag set") << "3:Fire:0:100" << 0x00 << 0xBC << 0 << 0 << 0
+                                    << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Fire;0;Да;авария;Да;Да;Да;";
     QTest::newRow("bits 0, 1 and 6 are not shown")
         << "3:Fire:0:100" << 0x00 << 0x43 << 0 << 0 << 0
         << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Fire;0;Нет;сообшение;Нет;Нет;Нет;";
@@ -340,9 +341,8 @@ void TestLogWriter::alarmRowsFollowChangesOfFlagsOrTime_data()
         << "3:Smoke:0:25.5" << 0x0C << 0x0C << 0 << 5 << 125
         << "3;05.03.2026 14:07:09;05.03.2026 14:05:00;Smoke;12,5;Да;авария;Нет;Нет;Нет;";
     QTest::newRow("only the value changed: no row") << "3:Smoke:0:100" << 0x0C << 0x0C << 0 << 0 << 77 << "";
-    QTest::newRow("scaled below zero")
-        << "3:Frost:-40:0" << 0x04 << 0x0C << 0 << 0 << 51
-        << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Frost;-32;Да;авария;Нет;Нет;Нет;";
+    QTest::newRow("scaled below zero") << "3:Frost:-40:0" << 0x04 << 0x0C << 0 << 0 << 51
+                                       << "3;05.03.2026 14:07:09;05.03.2026 14:00:00;Frost;-32;Да;авария;Нет;Нет;Нет;";
 }
 
 void TestLogWriter::alarmRowsFollowChangesOfFlagsOrTime()

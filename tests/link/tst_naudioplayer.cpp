@@ -36,7 +36,8 @@ class Recorder : public QObject
 public:
     explicit Recorder(NAudioPlayer *player)
     {
-        connect(player, &NAudioPlayer::soundStarted, this, [this](int n) { events << QStringLiteral("started %1").arg(n); });
+        connect(player, &NAudioPlayer::soundStarted, this,
+                [this](int n) { events << QStringLiteral("started %1").arg(n); });
         connect(player, &NAudioPlayer::soundFinished, this,
                 [this](int n) { events << QStringLiteral("finished %1").arg(n); });
         connect(player, &NAudioPlayer::soundNotfound, this,
@@ -139,10 +140,9 @@ void TestNAudioPlayer::missingFilesAreReportedAndTheQueueMovesOn_data()
     QTest::newRow("two missing in a row")
         << QStringList{"short.wav", "none.wav", "gone.wav", "short.wav"}
         << QStringList{"started 1", "finished 1", "notfound 2", "notfound 3", "started 4", "finished 4"};
-    QTest::newRow("a folder is no sound file") << QStringList{"folder.wav", "short.wav"}
-                                               << QStringList{"notfound 1", "started 2", "finished 2"};
-    QTest::newRow("empty path") << QStringList{"", "short.wav"}
-                                << QStringList{"notfound 1", "started 2", "finished 2"};
+    QTest::newRow("a folder is no sound file")
+        << QStringList{"folder.wav", "short.wav"} << QStringList{"notfound 1", "started 2", "finished 2"};
+    QTest::newRow("empty path") << QStringList{"", "short.wav"} << QStringList{"notfound 1", "started 2", "finished 2"};
 }
 
 void TestNAudioPlayer::missingFilesAreReportedAndTheQueueMovesOn()
@@ -205,14 +205,14 @@ void TestNAudioPlayer::reportsReachTheControllerAsSoundStates()
     QVERIFY(server.listen());
     QByteArray key;
     key.append(char(KeyX & 0xFF)).append(char(KeyX >> 8));
-    server.setImage(Offset + 19, key); // header bytes 38..39 show the panel's access key
+    server.setImage(Offset + 19, key);                                // header bytes 38..39 show the panel's access key
     server.setImage(SoundStateRegister, QByteArray::fromHex("5a00")); // byte 34 belongs to the controller
 
     // Byte 35 as written by each sound-state write, in order.
     QList<int> states;
     connect(&server, &FakeModbusServer::requestReceived, this, [&states](const QByteArray &frame) {
-        if (frame.size() >= 15 && quint8(frame.at(7)) == 16 && quint8(frame.at(8)) == (SoundStateRegister >> 8)
-            && quint8(frame.at(9)) == (SoundStateRegister & 0xFF))
+        if (frame.size() >= 15 && quint8(frame.at(7)) == 16 && quint8(frame.at(8)) == (SoundStateRegister >> 8) &&
+            quint8(frame.at(9)) == (SoundStateRegister & 0xFF))
             states.append(quint8(frame.at(13))); // register sent high byte first: byte 35
     });
 
@@ -223,8 +223,9 @@ void TestNAudioPlayer::reportsReachTheControllerAsSoundStates()
     link.SetControlerOffset(Offset);
     link.SetControlerKeyX(short(KeyX));
     int ticks = 0;
-    connect(&link, &ControlerData::ReadyUpdateAlerts, this, [&ticks](const ReservVariables &) { ++ticks; },
-            Qt::QueuedConnection);
+    connect(
+        &link, &ControlerData::ReadyUpdateAlerts, this, [&ticks](const ReservVariables &) { ++ticks; },
+        Qt::QueuedConnection);
     link.start();
     QMetaObject::invokeMethod(&link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
     QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, 10000);
