@@ -84,7 +84,8 @@ template<typename Record> void ExtTextWidget::configure(const Record *record)
     d->editor->setFont(font);
     const QColor colour(record->fontColor());
     d->label->setTextColor(colour.isValid() ? colour : QColor(Qt::white));
-    d->editor->setTextColor(colour.isValid() ? colour : QColor(Qt::white));
+    // The editor draws its own light field; the record's colour is meant for the page background.
+    d->editor->setTextColor(Qt::black);
     // The stored flags: 1 left, 2 right, 132 (0x84) centred both ways; anything unknown reads as centred.
     const int align = record->textAlign();
     Qt::Alignment alignment = Qt::AlignCenter;

@@ -1,4 +1,5 @@
 #include "gallerysheets.h"
+#include "controlssheet.h"
 
 #include "baseform.h"
 #include "gallerysheet.h"
@@ -624,5 +625,7 @@ QList<GalleryEntry> gallerySheets()
         {QStringLiteral("indicators.png"), QStringLiteral("busy indicator, progress, labels, images"), sheetIndicators},
         {QStringLiteral("layouts.png"), QStringLiteral("horizontal, vertical and grid layouts, stack"), sheetLayouts},
         {QStringLiteral("forms.png"), QStringLiteral("settings page, room page, alarm table"), sheetForms},
+        {QStringLiteral("controls.png"), QStringLiteral("room-page controls from their records"), sheetControls},
+        {QStringLiteral("control-panels.png"), QStringLiteral("control buttons, texts, scenes bar, list"), sheetControlPanels},
     };
 }
