@@ -19,8 +19,17 @@ BaseTCPModbus::BaseTCPModbus(QObject *parent) : QThread(parent)
 
 BaseTCPModbus::~BaseTCPModbus()
 {
+    stopThread();
+}
+
+bool BaseTCPModbus::stopThread(unsigned long waitMs)
+{
     quit();
-    wait();
+    if (!wait(waitMs))
+        return false;
+    // Pairs with the release at the end of run().
+    (void)runFinished.load(std::memory_order_acquire);
+    return true;
 }
 
 void BaseTCPModbus::setTimingsForTesting(int waitLimitMs, int minuteMs)
@@ -61,6 +70,7 @@ void BaseTCPModbus::run()
     delete mt;
     s->disconnect(this);
     delete s;
+    runFinished.store(true, std::memory_order_release);
 }
 
 bool BaseTCPModbus::isSocketConnected() const

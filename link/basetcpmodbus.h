@@ -26,6 +26,9 @@ public:
     explicit BaseTCPModbus(QObject *parent = nullptr);
     ~BaseTCPModbus() override;
 
+    // Ends the event loop and waits for the thread (from the owning thread); true once it has stopped.
+    bool stopThread(unsigned long waitMs = ULONG_MAX);
+
     // Transfers, link thread only. Images hold every register low byte first.
     QByteArray GetDataInv(int address, int count);
     void SetDataInv(int address, QByteArray data);
@@ -90,6 +93,9 @@ private:
     // Sends request and collects the whole reply frame its header announces, or empty.
     QByteArray exchange(const QByteArray &request);
 
+    // Set as the last act of run(): tools that cannot see inside Qt's own locks (the thread
+    // sanitizer) learn from it that everything run() did happened before the thread ended.
+    std::atomic<bool> runFinished{false};
     int waitLimitMs = WaitLimitMs;
     int minuteMs = MinuteMs;
 };

@@ -96,8 +96,7 @@ ControlerData::ControlerData(QObject *parent) : BaseTCPModbus(parent)
 ControlerData::~ControlerData()
 {
     // The thread must be gone before the members it uses.
-    quit();
-    wait();
+    stopThread();
 }
 
 QList<SubsUpdate> ControlerData::buildRequestList(const BaseRoomV1 *room, int offset)
@@ -180,28 +179,40 @@ void ControlerData::TimerCNT()
 
 void ControlerData::decodeHeader(const QByteArray &header)
 {
+    // Lists that went out in earlier signals are never changed in place: copies of them may be
+    // read in the GUI thread right now. Each tick builds new ones.
     ReservVariables &v = reservVariables;
     const quint16 sound = wordAt(header, SoundByte);
     v.soundUnchanged = sound == v.soundNumber;
     v.soundNumber = sound;
 
     v.archiveValues = header.mid(ArchiveByte, ArchiveCount);
-    for (ArchiveStruct &parameter : v.parameters)
+    QList<ArchiveStruct> parameters;
+    parameters.reserve(v.parameters.size());
+    for (ArchiveStruct parameter : qAsConst(v.parameters)) {
         if (parameter.id >= 1 && parameter.id <= ArchiveCount)
             parameter.value = quint8(v.archiveValues.at(parameter.id - 1));
+        parameters.append(parameter);
+    }
+    v.parameters = parameters;
 
     v.alarmState = quint8(header.at(AlarmStateByte));
     v.controlerTime = QDateTime::fromSecsSinceEpoch(dwordAt(header, ClockByte));
     v.messageId = quint8(header.at(MessageIdByte));
-    for (AlertStruct &message : v.messages) {
-        if (message.id != v.messageId)
-            continue;
-        message.active = true;
-        message.flags = quint8(header.at(MessageFlagsByte));
-        message.value = quint8(header.at(MessageValueByte));
-        message.time = dwordAt(header, MessageTimeByte);
-        break;
+    QList<AlertStruct> messages;
+    messages.reserve(v.messages.size());
+    bool matched = false;
+    for (AlertStruct message : qAsConst(v.messages)) {
+        if (!matched && message.id == v.messageId) {
+            matched = true;
+            message.active = true;
+            message.flags = quint8(header.at(MessageFlagsByte));
+            message.value = quint8(header.at(MessageValueByte));
+            message.time = dwordAt(header, MessageTimeByte);
+        }
+        messages.append(message);
     }
+    v.messages = messages;
     v.secureState = quint8(header.at(SecureByte));
     authorized = wordAt(header, KeyByte) == keyX;
     v.pageRequest = quint8(header.at(PageByte));
@@ -211,10 +222,19 @@ void ControlerData::readRoomBlocks()
 {
     if (!currentRoom)
         return;
-    for (SubsUpdate &block : requestList) {
-        block.data.clear();
-        block.data = GetDataInv(block.start, block.count);
+    // A new list every tick: the previous one may still be read in the GUI thread.
+    QList<SubsUpdate> fresh;
+    fresh.reserve(requestList.size());
+    for (const SubsUpdate &block : qAsConst(requestList)) {
+        SubsUpdate read;
+        read.start = block.start;
+        read.end = block.end;
+        read.count = block.count;
+        read.controls = block.controls;
+        read.data = GetDataInv(block.start, block.count);
+        fresh.append(read);
     }
+    requestList = fresh;
     emit ReadyUpdateControls(requestList, controlerOffset);
 
     // Light pages mark their lamps with the page number, so the controller knows which lamps a
@@ -222,8 +242,9 @@ void ControlerData::readRoomBlocks()
     if (currentRoom->projectKind() != BaseRoomV1::LIGHT)
         return;
     const char mark = char(currentRoom->number() & 0xFF);
+    QList<SubsUpdate> marked = ownedCopy(requestList);
     bool changed = false;
-    for (SubsUpdate &block : requestList) {
+    for (SubsUpdate &block : marked) {
         if (block.data.isEmpty())
             continue;
         for (const BaseControlV1 *control : currentRoom->controls()) {
@@ -242,9 +263,23 @@ void ControlerData::readRoomBlocks()
     }
     if (!changed)
         return;
+    requestList = marked;
     for (const SubsUpdate &block : qAsConst(requestList))
         if (!block.data.isEmpty())
             SetDataInv(block.start, block.data);
+}
+
+QList<SubsUpdate> ControlerData::ownedCopy(const QList<SubsUpdate> &blocks)
+{
+    // Deep copies of the byte arrays, so that editing them never touches data a signal carried.
+    QList<SubsUpdate> copy;
+    copy.reserve(blocks.size());
+    for (const SubsUpdate &block : blocks) {
+        SubsUpdate own = block;
+        own.data = QByteArray(block.data.constData(), block.data.size());
+        copy.append(own);
+    }
+    return copy;
 }
 
 void ControlerData::readScenesArea()
@@ -252,10 +287,17 @@ void ControlerData::readScenesArea()
     const QByteArray area = GetDataInv(controlerOffset + ScenesRegister, ScenesBytes);
     if (area.size() < ScenesBytes)
         return;
-    for (int k = 0; k < SceneSlots; ++k)
-        sceneNames[k].name = decodeName(area.mid(16 * k, 7));
+    QList<SceneName> names;
+    for (int k = 0; k < SceneSlots; ++k) {
+        SceneName name;
+        name.name = decodeName(area.mid(16 * k, 7));
+        names.append(name);
+    }
+    sceneNames = names;
+    QList<GActivators> activators;
     for (int k = 0; k < ActivatorRecords; ++k)
-        sceneActivators[k] = GActivators::fromRecord(area.mid(160 + 10 * k, GActivators::RecordSize));
+        activators.append(GActivators::fromRecord(area.mid(160 + 10 * k, GActivators::RecordSize)));
+    sceneActivators = activators;
     ScenesStruct scenes;
     scenes.names = sceneNames;
     scenes.activators = sceneActivators;
@@ -596,9 +638,10 @@ void ControlerData::roomLampCommand(Change change)
         return;
     // Each visit gets the lamp's 8-byte record inside its block; a record that would run past the
     // block's data ends that block.
+    QList<SubsUpdate> work = ownedCopy(requestList);
     bool changed = false;
-    auto forEachLamp = [this](auto visit) {
-        for (SubsUpdate &block : requestList) {
+    auto forEachLamp = [&work](auto visit) {
+        for (SubsUpdate &block : work) {
             for (const ControlRequest &control : qAsConst(block.controls)) {
                 if (control.type != ControlTypes::Light)
                     continue;
@@ -613,6 +656,7 @@ void ControlerData::roomLampCommand(Change change)
     changed = change(forEachLamp);
     if (!changed)
         return;
+    requestList = work;
     for (const SubsUpdate &block : qAsConst(requestList))
         if (!block.data.isEmpty())
             SetDataInv(block.start, block.data);
@@ -858,7 +902,11 @@ void ControlerData::WriteSMS(QString text, int number)
     if (!authorized || base < 0 || number < 0 || number >= SceneSlots)
         return;
     SetDataInv(base + ScenesRegister + 8 * number, fixedText(text, 7, 8));
-    sceneNames[number].name = text.left(7);
+    QList<SceneName> names;
+    for (const SceneName &name : qAsConst(sceneNames))
+        names.append(name);
+    names[number].name = text.left(7);
+    sceneNames = names;
 }
 
 void ControlerData::WriteGlobalScene(int number)

@@ -139,6 +139,7 @@ private:
     void heatArea(int value);
     int baseRegister();
 
+    static QList<SubsUpdate> ownedCopy(const QList<SubsUpdate> &blocks);
     void decodeHeader(const QByteArray &header);
     void readRoomBlocks();
     void readScenesArea();

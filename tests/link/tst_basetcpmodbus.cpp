@@ -84,8 +84,7 @@ void TestBaseTcpModbus::init()
 void TestBaseTcpModbus::cleanup()
 {
     if (link) {
-        link->quit();
-        QVERIFY(link->wait(10000));
+        QVERIFY(link->stopThread(10000));
         delete link;
         link = nullptr;
         // Signals the old link queued before it ended must not reach the next test.

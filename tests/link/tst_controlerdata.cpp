@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -151,8 +152,7 @@ void TestControlerData::cleanup()
 {
     if (link) {
         QMetaObject::invokeMethod(link, "terminateMainThread", Qt::QueuedConnection);
-        link->quit();
-        QVERIFY(link->wait(10000));
+        QVERIFY(link->stopThread(10000));
         delete link;
         link = nullptr;
         // Signals the old link queued before it ended must not reach the next test.
@@ -190,15 +190,20 @@ void TestControlerData::startLink()
 
 void TestControlerData::inLink(const std::function<void()> &f)
 {
-    bool done = false;
+    // Two atomics make the hand-over visible to the thread sanitizer, which cannot see inside Qt's
+    // event queue: what the test set up happens before f, and everything f did before the test reads it.
+    std::atomic<bool> posted{false};
+    std::atomic<bool> done{false};
+    posted.store(true, std::memory_order_release);
     QMetaObject::invokeMethod(
         link,
-        [this, f, &done] {
+        [f, &posted, &done] {
+            (void)posted.load(std::memory_order_acquire);
             f();
-            QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+            done.store(true, std::memory_order_release);
         },
         Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(std::memory_order_acquire), 10000);
 }
 
 void TestControlerData::waitTicks(int ticks)

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 
 // The link against the real controller stand-in, hearthly-sim, on 127.0.0.1, and the simulator
@@ -87,8 +88,7 @@ void TestLinkSimulator::cleanup()
 {
     if (link) {
         QMetaObject::invokeMethod(link, "terminateMainThread", Qt::QueuedConnection);
-        link->quit();
-        QVERIFY(link->wait(10000));
+        QVERIFY(link->stopThread(10000));
         delete link;
         link = nullptr;
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
@@ -133,15 +133,20 @@ void TestLinkSimulator::startLink(int readFunction)
 
 void TestLinkSimulator::inLink(const std::function<void()> &f)
 {
-    bool done = false;
+    // Two atomics make the hand-over visible to the thread sanitizer, which cannot see inside Qt's
+    // event queue: what the test set up happens before f, and everything f did before the test reads it.
+    std::atomic<bool> posted{false};
+    std::atomic<bool> done{false};
+    posted.store(true, std::memory_order_release);
     QMetaObject::invokeMethod(
         link,
-        [this, f, &done] {
+        [f, &posted, &done] {
+            (void)posted.load(std::memory_order_acquire);
             f();
-            QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+            done.store(true, std::memory_order_release);
         },
         Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(std::memory_order_acquire), 10000);
 }
 
 bool TestLinkSimulator::applyNextUpdate(BaseRoomV1 *room)
