@@ -1,0 +1,19 @@
+#pragma once
+
+// The room page as the content stack holds it: the page of RoomFormV1 plus the editing side, which tells the
+// page worker when pages were added or a page's settings changed. GUI thread only.
+
+#include "roomformv1.h"
+
+class ExtRoomFormV1 : public RoomFormV1
+{
+    Q_OBJECT
+
+public:
+    explicit ExtRoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent = nullptr);
+    ~ExtRoomFormV1() override;
+
+signals:
+    void updateRooms();
+    void updateRoomSettings(BaseRoomV1 *cnt);
+};

@@ -1,0 +1,163 @@
+#include "ncoreapp.h"
+
+#include "applogging.h"
+#include "nfontprovider.h"
+#include "nresources.h"
+#include "projectstorage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+NCoreApp *s_instance = nullptr;
+
+// Decoded pictures are large (a full-screen background is several MB); past this the cache starts over
+// rather than growing with every picture a long session ever showed.
+constexpr qint64 ImageCacheLimitBytes = qint64(192) * 1024 * 1024;
+
+} // namespace
+
+NCoreApp::NCoreApp()
+{
+    m_locale.setLanguage(QStringLiteral("en_US"));
+    NFontProvider::setProvider([this](int slot) { return m_fonts.font(slot); });
+}
+
+NCoreApp::~NCoreApp()
+{
+    saveProject();
+    NFontProvider::setProvider(NFontProvider::Provider());
+    // The window stops the link thread at shutdown; a thread still running here (a window that was never
+    // built) must not be destroyed while running.
+    if (m_controler.isRunning()) {
+        QMetaObject::invokeMethod(&m_controler, "terminateMainThread", Qt::QueuedConnection);
+        m_controler.quit();
+        m_controler.wait();
+    }
+}
+
+NCoreApp *NCoreApp::instance()
+{
+    if (!s_instance) {
+        s_instance = new NCoreApp();
+        // Post routines run while the application object is destroyed: late enough for everything that uses
+        // the core, early enough for the media player and fonts, which need the application object.
+        qAddPostRoutine(&NCoreApp::destroyInstance);
+    }
+    return s_instance;
+}
+
+bool NCoreApp::exists()
+{
+    return s_instance != nullptr;
+}
+
+void NCoreApp::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+QFont NCoreApp::font(int slot) const
+{
+    return m_fonts.font(slot);
+}
+
+bool NCoreApp::loadLanguage(const QString &language)
+{
+    if (m_locale.setLanguage(language))
+        return true;
+    qCWarning(lcApp) << "no catalogue for language" << language << "- using en_US";
+    return m_locale.setLanguage(QStringLiteral("en_US"));
+}
+
+bool NCoreApp::loadProject(const QString &folder)
+{
+    const QString configuration = ProjectStorage::findFile(folder, QStringLiteral("config.xml"));
+    // A folder without settings is no project: what is open stays as it is.
+    if (configuration.isEmpty()) {
+        m_projectDir = folder + QDir::separator();
+        m_configurationPath.clear();
+        return false;
+    }
+
+    saveProject();
+    m_projectDir = folder + QDir::separator();
+    m_configurationPath = QFileInfo(configuration).absoluteFilePath();
+    clearImageCache();
+
+    m_settings.load(m_configurationPath);
+    loadLanguage(m_settings.value(NAppSettings::Language).toString());
+
+    m_projectFiles = ProjectStorage::pageFiles(folder, QStringLiteral("config.xml"));
+    // The link reads the open room through the model under its mutex; nothing of the old model may be
+    // polled once it is rebuilt.
+    m_controler.closeRoom();
+    m_rooms.load(folder, m_projectFiles);
+    return true;
+}
+
+bool NCoreApp::saveProject()
+{
+    if (m_configurationPath.isEmpty())
+        return false;
+    bool ok = m_settings.save(m_configurationPath);
+    if (!ok)
+        qCWarning(lcApp) << "cannot write settings" << m_configurationPath;
+    m_rooms.saveModified(QDir::cleanPath(m_projectDir));
+    return ok;
+}
+
+QImage NCoreApp::loadImage(const QString &name, bool allowNull)
+{
+    QImage image;
+    if (!name.isEmpty() && name != QLatin1String("none")) {
+        const bool resource = name.startsWith(QLatin1String(":/"));
+        const QString path = resource ? name : m_projectDir + name;
+        QFileInfo info(path);
+        const QDateTime modified = resource ? QDateTime() : info.lastModified();
+        const qint64 size = info.exists() ? info.size() : -1;
+
+        auto cached = m_images.constFind(path);
+        if (cached != m_images.constEnd() && cached->modified == modified && cached->size == size) {
+            image = cached->image;
+        } else {
+            image.load(path);
+            const qint64 bytes = image.sizeInBytes();
+            if (m_imageBytes + bytes > ImageCacheLimitBytes)
+                clearImageCache();
+            if (cached != m_images.constEnd())
+                m_imageBytes -= cached->image.sizeInBytes();
+            m_images.insert(path, CachedImage{modified, size, image});
+            m_imageBytes += bytes;
+        }
+    }
+    if (image.isNull() && !allowNull)
+        return loadImage(QStringLiteral(":/resources/no_image.png"), true);
+    return image;
+}
+
+void NCoreApp::clearImageCache()
+{
+    m_images.clear();
+    m_imageBytes = 0;
+}
+
+QString NCoreApp::soundPath(int number) const
+{
+    const NAppSettings::NumberedList sounds = m_settings.sounds();
+    for (const auto &entry : sounds) {
+        if (entry.second == number)
+            return m_projectDir + entry.first;
+    }
+    return QString();
+}
+
+void NCoreApp::playSound(int number)
+{
+    const QString path = soundPath(number);
+    if (!path.isEmpty())
+        m_audioPlayer.play(path, number);
+}
