@@ -33,6 +33,8 @@ TopNavigitionBar::TopNavigitionBar(QGraphicsItem *parent) : NGraphicsWidget(pare
     m_home->setEnabled(false);
     m_connection = makeButton(QStringLiteral("connecting_ip1.png"), NIconWidget::IconWithText, 135);
     m_connection->setEnabled(false);
+    // Three lines (a label, the date, the time) have to fit the bar's height.
+    m_connection->setFont(core->font(0));
     m_alarm = makeButton(QStringLiteral("alert_red.png"), NIconWidget::IconOnly, 70);
     m_alarm->setEnabled(false);
     m_showHide = makeButton(QStringLiteral("minimize.png"), NIconWidget::IconOnly, 50);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The demo: the controller simulator on 127.0.0.1 and the panel on the bundled demo house, with a data directory
+# of its own inside the build tree (the user's own documents are never read or written).
+#   scripts/demo.sh [build-dir]        (make demo runs it after building)
+# Runs under a desktop session or under xvfb-run. The simulator stops when the panel closes.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "${1:-${BUILD:-$ROOT/build}}" && pwd)"
+PANEL="$BUILD/app/hearthly"
+SIM="$BUILD/tools/sim/hearthly-sim"
+for program in "$PANEL" "$SIM"; do
+    if [[ ! -x "$program" ]]; then
+        echo "demo: $program is missing; run 'make build' first" >&2
+        exit 1
+    fi
+done
+
+if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "demo: no display; run it under a desktop session or as: xvfb-run -a make demo" >&2
+    exit 1
+fi
+
+# The panel finds its data directory as "hearthly" in the documents folder of its user; the demo gives it a home
+# of its own so that this is a folder of the build tree.
+DEMO_HOME="$BUILD/demo-home"
+DATA="$DEMO_HOME/Documents/hearthly"
+PROJECT="$DATA/house.hrp"
+rm -rf "$PROJECT"
+mkdir -p "$DATA" "$DEMO_HOME/.config" "$DEMO_HOME/runtime"
+chmod 700 "$DEMO_HOME/runtime"
+cp -R "$ROOT/demo/house.hrp" "$PROJECT"
+mkdir -p "$PROJECT/img"
+# The default control pictures, without replacing the demo's own.
+cp -n "$ROOT"/resources/img-defaults/*.png "$PROJECT/img/"
+
+SIM_LOG="$BUILD/demo-sim.log"
+"$SIM" --project "$PROJECT" --port 0 </dev/null >"$SIM_LOG" 2>&1 &
+SIM_PID=$!
+cleanup() {
+    if kill -0 "$SIM_PID" 2>/dev/null; then
+        kill "$SIM_PID" 2>/dev/null || true
+        wait "$SIM_PID" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT INT TERM
+
+PORT=""
+for _ in $(seq 1 100); do
+    PORT="$(sed -n 's/^listening 127\.0\.0\.1 \([0-9][0-9]*\)$/\1/p' "$SIM_LOG" | head -n 1)"
+    [[ -n "$PORT" ]] && break
+    if ! kill -0 "$SIM_PID" 2>/dev/null; then
+        echo "demo: the simulator did not start:" >&2
+        cat "$SIM_LOG" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+if [[ -z "$PORT" ]]; then
+    echo "demo: the simulator did not report its port" >&2
+    exit 1
+fi
+# Both controller addresses are the simulator on this machine.
+sed -i -e "s|<ipport value=\"[0-9]*\"/>|<ipport value=\"$PORT\"/>|" \
+    -e 's|<ipaddress value="[^"]*"/>|<ipaddress value="127.0.0.1"/>|' \
+    -e 's|<ipaddress2 value="[^"]*"/>|<ipaddress2 value="127.0.0.1"/>|' "$PROJECT/config.xml"
+echo "demo: simulator on 127.0.0.1:$PORT (log $SIM_LOG), project $PROJECT"
+
+status=0
+env HOME="$DEMO_HOME" XDG_CONFIG_HOME="$DEMO_HOME/.config" XDG_DATA_HOME="$DEMO_HOME/.local/share" \
+    XDG_RUNTIME_DIR="$DEMO_HOME/runtime" "$PANEL" || status=$?
+exit "$status"
