@@ -107,6 +107,13 @@ private slots:
     void shortBlockReadIsStillEmitted();
     void scenesAreaIsDecodedAndWritten();
     void readOnlyBoolIsNotWrittenButReleased();
+    void byteControlWritesTheWidthOfItsType_data();
+    void byteControlWritesTheWidthOfItsType();
+    void textControlWritesItsFixedLength_data();
+    void textControlWritesItsFixedLength();
+    void roomLampCommandsEditTheLastReadRecords_data();
+    void roomLampCommandsEditTheLastReadRecords();
+    void roomIsPolledOnlyOnceConnected();
 
 private:
     void startLink();
@@ -635,6 +642,139 @@ void TestControlerData::readOnlyBoolIsNotWrittenButReleased()
     });
     QCOMPARE(server->registerAt(Offset + 20), quint16(0x0900)); // bit 3 of the high byte toggled
     QTRY_COMPARE(written, (QList<int>{0, 1}));
+}
+
+void TestControlerData::byteControlWritesTheWidthOfItsType_data()
+{
+    QTest::addColumn<int>("typeD");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("byte") << 0 << QByteArray("a078a2a3a4a5");
+    QTest::newRow("word") << 1 << QByteArray("a07856a3a4a5");
+    QTest::newRow("double word, low byte first") << 2 << QByteArray("a078563412a5");
+}
+
+void TestControlerData::byteControlWritesTheWidthOfItsType()
+{
+    QFETCH(int, typeD);
+    QFETCH(QByteArray, after);
+    ByteControlV1 *control = room->addByteCnt("b", "b", 0, 0);
+    control->setTypeD(typeD);
+    control->setByteAddress(41); // odd: the value starts in the high byte of register 20
+    server->setImage(Offset + 20, QByteArray::fromHex("a0a1a2a3a4a5"));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    inLink([this] { link->ByteControlChange(0, 0x12345678); });
+    QCOMPARE(server->image(Offset + 20, 6).toHex(), after);
+    QTRY_COMPARE(written, QList<int>{0});
+}
+
+void TestControlerData::textControlWritesItsFixedLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("padded with zeros") << 6 << "Hi" << QByteArray("486900000000ffff");
+    QTest::newRow("cut to its length") << 4 << "Hello" << QByteArray("48656c6cffffffff");
+    QTest::newRow("odd length is never written") << 5 << "Hello" << QByteArray("ffffffffffffffff");
+}
+
+void TestControlerData::textControlWritesItsFixedLength()
+{
+    QFETCH(int, length);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, after);
+    DynTextControlV1 *control = room->addDynTextCnt("t", "t", 0, 0);
+    control->setMaximum(length);
+    control->setByteAddress(60);
+    server->setImage(Offset + 30, QByteArray(8, char(0xFF)));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    inLink([this, text] { link->TextWriteControlChange(0, text); });
+    QCOMPARE(server->image(Offset + 30, 8).toHex(), after);
+}
+
+void TestControlerData::roomLampCommandsEditTheLastReadRecords_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("arguments");
+    QTest::addColumn<QByteArray>("before"); // lamps 1 and 2
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("sensor click: one sensed lamp on, all sensed turn off")
+        << "SensorClick" << QList<int>{2} << QByteArray("0300000002000000" "0100000002000000")
+        << QByteArray("0100000002000000" "0100000002000000");
+    QTest::newRow("sensor bound to a lamp") << "SetSensorToLight" << QList<int>{1, 7}
+                                            << QByteArray("0100000000000000" "0100000000000000")
+                                            << QByteArray("0100000000000000" "0100000007000000");
+    QTest::newRow("scene switch moves to the first free lamp")
+        << "ChangeSwitchType" << QList<int>{4, 1, 9} << QByteArray("0104000000000402" "0000000000000301")
+        << QByteArray("0100000000000409" "0000000000000301");
+    QTest::newRow("plain switch drops its scene")
+        << "ChangeSwitchType" << QList<int>{4, 0, 9} << QByteArray("0104000000000402" "0004000000000000")
+        << QByteArray("0100000000000000" "0000000000000000");
+    QTest::newRow("delete clears the first place only")
+        << "DeleteSwitchInRoom" << QList<int>{4} << QByteArray("0004040000000401" "0000000000000401")
+        << QByteArray("0000040000000401" "0000000000000000");
+    QTest::newRow("unbound switch writes nothing") << "SwitchLightClick" << QList<int>{8}
+                                                   << QByteArray("0104000000000000" "0000000000000000")
+                                                   << QByteArray("0104000000000000" "0000000000000000");
+}
+
+void TestControlerData::roomLampCommandsEditTheLastReadRecords()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, arguments);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    fillRoom(room, "lamp:1 lamp:2");
+    server->setImage(lampRegister(1), QByteArray::fromHex(before));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    QTRY_VERIFY(!updates.isEmpty());
+    server->clearRequests();
+    inLink([&] {
+        const QByteArray name = command.toLatin1();
+        switch (arguments.size()) {
+        case 1:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, arguments.at(0)));
+            break;
+        case 2:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, arguments.at(0)),
+                                      Q_ARG(int, arguments.at(1)));
+            break;
+        default:
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, arguments.at(0)),
+                                      Q_ARG(int, arguments.at(1)), Q_ARG(int, arguments.at(2)));
+        }
+    });
+    QCOMPARE(server->image(lampRegister(1), 16).toHex(), after);
+    int writes = 0;
+    for (const QByteArray &frame : server->requests())
+        writes += isWrite(frame) ? 1 : 0;
+    QCOMPARE(writes, before == after ? 0 : 1);
+}
+
+void TestControlerData::roomIsPolledOnlyOnceConnected()
+{
+    fillRoom(room, "lamp:1");
+    const quint16 port = server->port();
+    startLink();
+    bool down = false;
+    connect(link, &BaseTCPModbus::controlerStateChanged, this,
+            [&down](QAbstractSocket::SocketState state) { down = down || state == QAbstractSocket::UnconnectedState; },
+            Qt::QueuedConnection);
+    // The controller goes away; the room opened meanwhile is not polled.
+    server->close();
+    QTRY_VERIFY_WITH_TIMEOUT(down, 5000);
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    QList<SubsUpdate> request;
+    inLink([&] { request = link->getRequest(); });
+    QVERIFY(request.isEmpty());
+    updates.clear();
+    // Back on the same port: the reconnect of the next tick builds the room's blocks.
+    QVERIFY(server->listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(!updates.isEmpty(), 10000);
+    QCOMPARE(updates.last().size(), 1);
+    QCOMPARE(updates.last().first().start, lampRegister(1));
 }
 
 QTEST_GUILESS_MAIN(TestControlerData)
