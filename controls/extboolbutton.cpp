@@ -1,14 +1,10 @@
 #include "extboolbutton.h"
 
-#include "controlimages.h"
-
 #include "btncontrolv1.h"
+#include "controlimages.h"
 #include "nfontprovider.h"
 
-ExtBoolButton::ExtBoolButton(QGraphicsItem *parent)
-    : ExtToolWidget(true, parent)
-{
-}
+ExtBoolButton::ExtBoolButton(QGraphicsItem *parent) : ExtToolWidget(true, parent) {}
 
 ExtBoolButton::~ExtBoolButton() = default;
 

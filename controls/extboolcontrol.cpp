@@ -1,8 +1,7 @@
 #include "extboolcontrol.h"
 
-#include "controlimages.h"
-
 #include "boolcontrolv1.h"
+#include "controlimages.h"
 #include "nfontprovider.h"
 
 #include <QTimer>
@@ -12,10 +11,7 @@ namespace {
 constexpr int kMinInterval = 20;
 } // namespace
 
-ExtBoolControl::ExtBoolControl(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtBoolControl::ExtBoolControl(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtBoolControl::~ExtBoolControl()
 {

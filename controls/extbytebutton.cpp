@@ -1,12 +1,10 @@
 #include "extbytebutton.h"
 
 #include "controlimages.h"
-
 #include "nfontprovider.h"
 #include "resbtcontrolv1.h"
 
-ExtByteButton::ExtByteButton(QGraphicsItem *parent)
-    : NIconWidget(parent)
+ExtByteButton::ExtByteButton(QGraphicsItem *parent) : NIconWidget(parent)
 {
     connect(this, &NBaseWidget::clicked, this, &ExtByteButton::onClicked);
 }

@@ -1,9 +1,8 @@
 #include "extbytecontrol.h"
 
+#include "bytecontrolv1.h"
 #include "controlimages.h"
 #include "controlpainting.h"
-
-#include "bytecontrolv1.h"
 #include "ncombonumericwidget.h"
 #include "nfontprovider.h"
 #include "ngridlayout.h"
@@ -23,9 +22,7 @@ public:
     bool showRound = true;
 };
 
-ExtByteControl::ExtByteControl(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtByteControlPrivate)
+ExtByteControl::ExtByteControl(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtByteControlPrivate)
 {
     d->grid = new NGridLayout;
     setMargins(3, 3, 3, 3);

@@ -2,7 +2,6 @@
 
 #include "controlimages.h"
 #include "controlpainting.h"
-
 #include "heatcontrolv1.h"
 #include "ncombonumericwidget.h"
 #include "nfontprovider.h"
@@ -11,7 +10,6 @@
 #include "nprogresswidget.h"
 
 #include <QPainter>
-
 #include <cmath>
 
 namespace {
@@ -36,9 +34,7 @@ public:
     bool showRound = true;
 };
 
-ExtHeatWidget::ExtHeatWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtHeatWidgetPrivate)
+ExtHeatWidget::ExtHeatWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtHeatWidgetPrivate)
 {
     d->grid = new NGridLayout;
     setMargins(3, 3, 3, 3);

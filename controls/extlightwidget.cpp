@@ -1,7 +1,6 @@
 #include "extlightwidget.h"
 
 #include "controlimages.h"
-
 #include "lightcontrolv1.h"
 #include "nfontprovider.h"
 #include "nimageutils.h"
@@ -46,11 +45,7 @@ public:
     }
 };
 
-ExtLightWidget::ExtLightWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtLightWidgetPrivate)
-{
-}
+ExtLightWidget::ExtLightWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtLightWidgetPrivate) {}
 
 ExtLightWidget::~ExtLightWidget()
 {
@@ -261,8 +256,8 @@ void ExtLightWidget::layoutContent(const QSizeF &size)
     d->slider = QRectF();
     if (d->mode == Dimmer) {
         if (d->image.isNull()) {
-            d->slider = QRectF(d->inner.center().x() - kSliderWidth / 2, d->inner.top(), kSliderWidth,
-                               d->inner.height());
+            d->slider =
+                QRectF(d->inner.center().x() - kSliderWidth / 2, d->inner.top(), kSliderWidth, d->inner.height());
         } else {
             d->imageRect.setWidth(qMax<qreal>(0, d->inner.width() - kSliderWidth));
             d->slider = QRectF(d->imageRect.right(), d->inner.top(), kSliderWidth, d->inner.height());

@@ -17,7 +17,11 @@ class ExtLightWidget : public NBaseWidget
     Q_OBJECT
 
 public:
-    enum Mode { OnOff = 0, Dimmer = 1 };
+    enum Mode
+    {
+        OnOff = 0,
+        Dimmer = 1
+    };
 
     explicit ExtLightWidget(QGraphicsItem *parent = nullptr);
     ~ExtLightWidget() override;

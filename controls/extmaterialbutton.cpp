@@ -2,14 +2,9 @@
 
 #include <QPainter>
 
-ExtMaterialButton::ExtMaterialButton(QGraphicsItem *parent)
-    : ExtMaterialButton(QString(), parent)
-{
-}
+ExtMaterialButton::ExtMaterialButton(QGraphicsItem *parent) : ExtMaterialButton(QString(), parent) {}
 
-ExtMaterialButton::ExtMaterialButton(const QString &text, QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , m_text(text)
+ExtMaterialButton::ExtMaterialButton(const QString &text, QGraphicsItem *parent) : NBaseWidget(parent), m_text(text)
 {
     m_font.setFamily(QStringLiteral("Arial"));
     m_font.setPixelSize(12);

@@ -3,8 +3,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 
-ExtMessageBox::ExtMessageBox(QGraphicsItem *parent)
-    : NGraphicsWidget(parent)
+ExtMessageBox::ExtMessageBox(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
 }

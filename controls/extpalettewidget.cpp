@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtMath>
-
 #include <cmath>
 
 class ExtPaletteWidgetPrivate
@@ -25,11 +24,7 @@ public:
     bool barDragging = false;
 };
 
-ExtPaletteWidget::ExtPaletteWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtPaletteWidgetPrivate)
-{
-}
+ExtPaletteWidget::ExtPaletteWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtPaletteWidgetPrivate) {}
 
 ExtPaletteWidget::~ExtPaletteWidget()
 {

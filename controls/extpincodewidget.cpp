@@ -2,7 +2,6 @@
 
 #include "controlimages.h"
 #include "exttoolwidget.h"
-
 #include "nfontprovider.h"
 #include "ngridlayout.h"
 #include "nlabelwidget.h"
@@ -19,9 +18,7 @@ public:
     QFont padFont;
 };
 
-ExtPincodeWidget::ExtPincodeWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtPincodeWidgetPrivate)
+ExtPincodeWidget::ExtPincodeWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtPincodeWidgetPrivate)
 {
     setMargins(4, 4, 4, 4);
     d->grid = new NGridLayout;
@@ -89,8 +86,8 @@ void ExtPincodeWidget::setControl(const PincodeControlV1 *record)
     QColor colour(record->fontColor());
     if (!colour.isValid())
         colour = Qt::black;
-    const QString images[12] = {record->zeroImage(), record->oneImage(),   record->twoImage(),   record->threeImage(),
-                                record->fourImage(), record->fiveImage(),  record->sixImage(),   record->sevenImage(),
+    const QString images[12] = {record->zeroImage(),  record->oneImage(),  record->twoImage(),  record->threeImage(),
+                                record->fourImage(),  record->fiveImage(), record->sixImage(),  record->sevenImage(),
                                 record->eightImage(), record->nineImage(), record->backImage(), record->enterImage()};
     for (int i = 0; i < 12; ++i) {
         if (i != Enter)

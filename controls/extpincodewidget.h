@@ -27,7 +27,11 @@ public:
     QString displayText() const;
     // The key of a digit 0..9, of backspace (10) and of Enter (11); null for other numbers.
     ExtToolWidget *key(int which) const;
-    enum Keys { Backspace = 10, Enter = 11 };
+    enum Keys
+    {
+        Backspace = 10,
+        Enter = 11
+    };
 
     void pressDigit(int digit);
     void pressBackspace();

@@ -1,14 +1,10 @@
 #include "extroomwidget.h"
 
-#include "controlimages.h"
-
 #include "baseroomv1.h"
+#include "controlimages.h"
 #include "nfontprovider.h"
 
-ExtRoomWidget::ExtRoomWidget(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtRoomWidget::ExtRoomWidget(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtRoomWidget::~ExtRoomWidget() = default;
 

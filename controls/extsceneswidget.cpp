@@ -3,7 +3,6 @@
 #include "controlimages.h"
 #include "controltexts.h"
 #include "exttoolwidget.h"
-
 #include "nlocale.h"
 
 namespace {
@@ -11,8 +10,7 @@ namespace {
 const int kTextIds[ExtScenesWidget::ButtonCount] = {61140, 0, 0, 0, 0, 61141, 61142, 61143, 61144};
 } // namespace
 
-ExtScenesWidget::ExtScenesWidget(QGraphicsItem *parent)
-    : NGraphicsWidget(parent)
+ExtScenesWidget::ExtScenesWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
     setMargins(5, 0, 5, 0);
     QFont font(QStringLiteral("Arial"));

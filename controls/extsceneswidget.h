@@ -14,7 +14,8 @@ class ExtScenesWidget : public NGraphicsWidget, public AbstractLocalizable
     Q_OBJECT
 
 public:
-    enum Button {
+    enum Button
+    {
         HeatOnOff = 0,
         Scene1,
         Scene2,

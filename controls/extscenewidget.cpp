@@ -2,7 +2,6 @@
 
 #include "controlimages.h"
 #include "controlpainting.h"
-
 #include "ncombotextwidget.h"
 #include "ngridlayout.h"
 #include "nlabelwidget.h"
@@ -37,9 +36,7 @@ QColor recordColour(const QString &name)
 }
 } // namespace
 
-ExtSceneWidget::ExtSceneWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtSceneWidgetPrivate)
+ExtSceneWidget::ExtSceneWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtSceneWidgetPrivate)
 {
     setMargins(4, 4, 4, 4);
     d->grid = new NGridLayout;

@@ -1,14 +1,10 @@
 #include "extsensorwidget.h"
 
 #include "controlimages.h"
-
-#include "sensorcontrolv1.h"
 #include "nfontprovider.h"
+#include "sensorcontrolv1.h"
 
-ExtSensorWidget::ExtSensorWidget(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtSensorWidget::ExtSensorWidget(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtSensorWidget::~ExtSensorWidget() = default;
 

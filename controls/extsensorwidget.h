@@ -1,6 +1,7 @@
 #pragma once
 
-// Motion sensor tile: the sensor picture of its state (on, off, disabled) over its caption; a click goes to the room page. GUI thread only.
+// Motion sensor tile: the sensor picture of its state (on, off, disabled) over its caption; a click goes to the room
+// page. GUI thread only.
 
 #include "niconwidget.h"
 

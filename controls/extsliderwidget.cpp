@@ -1,13 +1,11 @@
 #include "extsliderwidget.h"
 
 #include "controlimages.h"
-
 #include "hslidercontrolv1.h"
 #include "vslidercontrolv1.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-
 #include <cmath>
 
 class ExtSliderWidgetPrivate
@@ -25,8 +23,7 @@ public:
 };
 
 ExtSliderWidget::ExtSliderWidget(int orientation, QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtSliderWidgetPrivate)
+    : NBaseWidget(parent), d(new ExtSliderWidgetPrivate)
 {
     d->orientation = orientation == Vertical ? Vertical : Horizontal;
 }
@@ -36,7 +33,7 @@ ExtSliderWidget::~ExtSliderWidget()
     delete d;
 }
 
-template<typename Record> void ExtSliderWidget::configure(const Record *record)
+template <typename Record> void ExtSliderWidget::configure(const Record *record)
 {
     if (!record)
         return;

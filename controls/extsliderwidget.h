@@ -17,7 +17,11 @@ class ExtSliderWidget : public NBaseWidget, public IByteControl
     Q_OBJECT
 
 public:
-    enum Orientation { Horizontal = 1, Vertical = 2 };
+    enum Orientation
+    {
+        Horizontal = 1,
+        Vertical = 2
+    };
 
     explicit ExtSliderWidget(int orientation, QGraphicsItem *parent = nullptr);
     ~ExtSliderWidget() override;
@@ -55,7 +59,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    template<typename Record> void configure(const Record *record);
+    template <typename Record> void configure(const Record *record);
     double snapped(double value) const;
     void jumpTo(const QPointF &point);
 

@@ -1,15 +1,11 @@
 #include "extstatuswidget.h"
 
 #include "controlimages.h"
-
 #include "statuscontrolv1.h"
 
 #include <QTimer>
 
-ExtStatusWidget::ExtStatusWidget(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtStatusWidget::ExtStatusWidget(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtStatusWidget::~ExtStatusWidget()
 {

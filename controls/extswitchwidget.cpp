@@ -1,14 +1,10 @@
 #include "extswitchwidget.h"
 
 #include "controlimages.h"
-
-#include "switchcontrolv1.h"
 #include "nfontprovider.h"
+#include "switchcontrolv1.h"
 
-ExtSwitchWidget::ExtSwitchWidget(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtSwitchWidget::ExtSwitchWidget(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtSwitchWidget::~ExtSwitchWidget() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Light switch tile: the switch picture (plain or scene switch) over its caption; a click goes to the room page. GUI thread only.
+// Light switch tile: the switch picture (plain or scene switch) over its caption; a click goes to the room page. GUI
+// thread only.
 
 #include "niconwidget.h"
 

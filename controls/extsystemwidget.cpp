@@ -1,14 +1,10 @@
 #include "extsystemwidget.h"
 
 #include "controlimages.h"
-
 #include "nfontprovider.h"
 #include "systemcontrolv1.h"
 
-ExtSystemWidget::ExtSystemWidget(QGraphicsItem *parent)
-    : NIconWidget(parent)
-{
-}
+ExtSystemWidget::ExtSystemWidget(QGraphicsItem *parent) : NIconWidget(parent) {}
 
 ExtSystemWidget::~ExtSystemWidget() = default;
 

@@ -5,11 +5,9 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
-
 #include <cmath>
 
-ExtTableWidget::ExtTableWidget(QGraphicsItem *parent)
-    : NGraphicsWidget(parent)
+ExtTableWidget::ExtTableWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
     setClip(true);
     setFlag(QGraphicsItem::ItemIsFocusScope, true);

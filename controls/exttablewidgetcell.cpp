@@ -2,14 +2,10 @@
 
 #include <QPainter>
 
-ExtTableWidgetCell::ExtTableWidgetCell(QGraphicsItem *parent)
-    : ExtTableWidgetCell(QString(), parent)
-{
-}
+ExtTableWidgetCell::ExtTableWidgetCell(QGraphicsItem *parent) : ExtTableWidgetCell(QString(), parent) {}
 
 ExtTableWidgetCell::ExtTableWidgetCell(const QString &text, QGraphicsItem *parent)
-    : NGraphicsWidget(parent)
-    , m_text(text)
+    : NGraphicsWidget(parent), m_text(text)
 {
     m_font.setFamily(QStringLiteral("Arial"));
     m_font.setPixelSize(16);
@@ -77,7 +73,6 @@ void ExtTableWidgetCell::paint(QPainter *painter, const QStyleOptionGraphicsItem
     const QMarginsF m = margins();
     painter->setPen(m_textColor);
     painter->setFont(m_font);
-    painter->drawText(r.adjusted(m.left(), m.top(), -m.right(), -m.bottom()), Qt::AlignLeft | Qt::AlignVCenter,
-                      m_text);
+    painter->drawText(r.adjusted(m.left(), m.top(), -m.right(), -m.bottom()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     painter->restore();
 }

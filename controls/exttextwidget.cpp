@@ -1,7 +1,6 @@
 #include "exttextwidget.h"
 
 #include "controlimages.h"
-
 #include "dyntextcontrolv1.h"
 #include "nflickabletextedit.h"
 #include "ngridlayout.h"
@@ -32,9 +31,7 @@ public:
     bool showRound = false;
 };
 
-ExtTextWidget::ExtTextWidget(QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtTextWidgetPrivate)
+ExtTextWidget::ExtTextWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtTextWidgetPrivate)
 {
     d->grid = new NGridLayout;
     d->grid->setHorizontalPadding(1);
@@ -74,7 +71,7 @@ ExtTextWidget::~ExtTextWidget()
     delete d;
 }
 
-template<typename Record> void ExtTextWidget::configure(const Record *record)
+template <typename Record> void ExtTextWidget::configure(const Record *record)
 {
     placeFromRecord(record->uid(), record->posX(), record->posY(), record->zIndex());
     QFont font(record->fontFamily().isEmpty() ? QStringLiteral("Arial") : record->fontFamily());

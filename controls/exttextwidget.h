@@ -52,7 +52,7 @@ public slots:
     void editSavedSlot();
 
 private:
-    template<typename Record> void configure(const Record *record);
+    template <typename Record> void configure(const Record *record);
 
     ExtTextWidgetPrivate *d;
 };

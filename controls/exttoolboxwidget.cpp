@@ -2,7 +2,6 @@
 
 #include "controlimages.h"
 #include "controltexts.h"
-
 #include "ngridlayout.h"
 #include "niconwidget.h"
 #include "nlabelwidget.h"
@@ -16,8 +15,7 @@ const char *const kImages[3] = {":/resources/element_add.png", ":/resources/elem
 const int kTextIds[3] = {61104, 61105, 61106};
 } // namespace
 
-ExtToolboxWidget::ExtToolboxWidget(QGraphicsItem *parent)
-    : NGraphicsWidget(parent)
+ExtToolboxWidget::ExtToolboxWidget(QGraphicsItem *parent) : NGraphicsWidget(parent)
 {
     setBackgroundColor(QColor(0x53, 0x53, 0x53, 230));
     setCornerRadius(4);

@@ -21,9 +21,7 @@ public:
     }
 };
 
-ExtToolWidget::ExtToolWidget(bool framed, QGraphicsItem *parent)
-    : NBaseWidget(parent)
-    , d(new ExtToolWidgetPrivate)
+ExtToolWidget::ExtToolWidget(bool framed, QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtToolWidgetPrivate)
 {
     d->framed = framed;
     setMargins(5, 5, 5, 5);
@@ -100,14 +98,16 @@ void ExtToolWidget::layoutFor(const QSizeF &size, QRectF *imageRect, QRectF *cap
         *captionRect = inner;
         return;
     }
-    const QSizeF box = d->caption.isEmpty() ? inner.size() : QSizeF(qMin(inner.width(), inner.height()), inner.height());
+    const QSizeF box =
+        d->caption.isEmpty() ? inner.size() : QSizeF(qMin(inner.width(), inner.height()), inner.height());
     const QSizeF fit = NImageUtils::fitSize(d->image, box, 0, 0);
     QRectF r(QPointF(0, 0), fit.width() < 0 ? QSizeF(0, 0) : fit);
     if (d->caption.isEmpty()) {
         r.moveCenter(inner.center());
     } else {
         r.moveTopLeft(QPointF(inner.left(), inner.top() + (inner.height() - r.height()) / 2));
-        *captionRect = QRectF(r.right() + 4, inner.top(), qMax<qreal>(0, inner.right() - r.right() - 4), inner.height());
+        *captionRect =
+            QRectF(r.right() + 4, inner.top(), qMax<qreal>(0, inner.right() - r.right() - 4), inner.height());
     }
     *imageRect = r;
 }

@@ -1,7 +1,6 @@
 #include "ibytecontrol.h"
 
 #include <QtGlobal>
-
 #include <cmath>
 #include <limits>
 

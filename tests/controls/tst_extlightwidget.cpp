@@ -1,7 +1,5 @@
 #include "controlsfixture.h"
-
 #include "extlightwidget.h"
-
 #include "lightcontrolv1.h"
 
 #include <QPainter>

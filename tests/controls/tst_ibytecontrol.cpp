@@ -24,7 +24,7 @@ void TestIByteControl::toRawMapsRangeOntoScale_data()
     QTest::newRow("bottom") << 0.0 << 100.0 << 0.0 << 255.0 << 0;
     QTest::newRow("top") << 100.0 << 100.0 << 0.0 << 255.0 << 255;
     QTest::newRow("middle rounds half up") << 50.0 << 100.0 << 0.0 << 255.0 << 128; // 127.5
-    QTest::newRow("just below half") << 49.9 << 100.0 << 0.0 << 255.0 << 127;     // 127.245
+    QTest::newRow("just below half") << 49.9 << 100.0 << 0.0 << 255.0 << 127;       // 127.245
     QTest::newRow("offset range") << 25.0 << 30.0 << 20.0 << 10.0 << 5;
     QTest::newRow("identity byte") << 200.0 << 255.0 << 0.0 << 255.0 << 200;
     QTest::newRow("word scale") << 1.0 << 2.0 << 0.0 << 65535.0 << 32768; // 32767.5

@@ -1,5 +1,7 @@
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
 #include "controlsfixture.h"
-
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
 #include "extlightwidget.h"
@@ -8,10 +10,6 @@
 #include "extstatuswidget.h"
 #include "extswitchwidget.h"
 #include "extsystemwidget.h"
-
-#include "baseroomv1.h"
-#include "boolcontrolv1.h"
-#include "btncontrolv1.h"
 #include "lightcontrolv1.h"
 #include "sensorcontrolv1.h"
 #include "statuscontrolv1.h"
@@ -405,7 +403,8 @@ void TestIconControls::projectFolderPicturesWinOverDefaults()
     QDir(dir.path()).mkpath(QStringLiteral("img"));
     QVERIFY(solid(Qt::magenta).save(dir.filePath(QStringLiteral("img/lighton.png"))));
     ControlImages::setProjectFolder(dir.path());
-    QCOMPARE(ControlImages::resolve(QStringLiteral("img/lighton.png")), dir.filePath(QStringLiteral("img/lighton.png")));
+    QCOMPARE(ControlImages::resolve(QStringLiteral("img/lighton.png")),
+             dir.filePath(QStringLiteral("img/lighton.png")));
     QCOMPARE(ControlImages::image(QStringLiteral("img/lighton.png")).pixelColor(0, 0), QColor(Qt::magenta));
     // The project lacks lightoff.png: the compiled-in default stands in.
     QCOMPARE(ControlImages::resolve(QStringLiteral("img/lightoff.png")), QStringLiteral(":/img-defaults/lightoff.png"));

@@ -1,6 +1,6 @@
 #include "controlsfixture.h"
-
 #include "controltexts.h"
+#include "dyntextcontrolv1.h"
 #include "extmaterialbutton.h"
 #include "extmessagebox.h"
 #include "extsceneswidget.h"
@@ -10,8 +10,6 @@
 #include "exttextwidget.h"
 #include "exttoolboxwidget.h"
 #include "exttoolwidget.h"
-
-#include "dyntextcontrolv1.h"
 #include "nbasewidget.h"
 #include "nflickabletextedit.h"
 #include "niconwidget.h"
@@ -270,10 +268,14 @@ void TestPanelWidgets::scenesBarButtonsEmitTheirSignals()
     f.scene.addItem(bar);
     bar->setPos(10, 10);
     const QList<QPair<int, const char *>> table = {
-        {ExtScenesWidget::HeatOnOff, SIGNAL(AllHeatOnOffClick())},  {ExtScenesWidget::Scene1, SIGNAL(GlobalScene1Click())},
-        {ExtScenesWidget::Scene2, SIGNAL(GlobalScene2Click())},     {ExtScenesWidget::Scene3, SIGNAL(GlobalScene3Click())},
-        {ExtScenesWidget::Scene4, SIGNAL(GlobalScene4Click())},     {ExtScenesWidget::AllOn, SIGNAL(GlobalAllOnClick())},
-        {ExtScenesWidget::AllOff, SIGNAL(GlobalAllOffClick())},     {ExtScenesWidget::Save, SIGNAL(SceneSaveClick())},
+        {ExtScenesWidget::HeatOnOff, SIGNAL(AllHeatOnOffClick())},
+        {ExtScenesWidget::Scene1, SIGNAL(GlobalScene1Click())},
+        {ExtScenesWidget::Scene2, SIGNAL(GlobalScene2Click())},
+        {ExtScenesWidget::Scene3, SIGNAL(GlobalScene3Click())},
+        {ExtScenesWidget::Scene4, SIGNAL(GlobalScene4Click())},
+        {ExtScenesWidget::AllOn, SIGNAL(GlobalAllOnClick())},
+        {ExtScenesWidget::AllOff, SIGNAL(GlobalAllOffClick())},
+        {ExtScenesWidget::Save, SIGNAL(SceneSaveClick())},
         {ExtScenesWidget::Dependencies, SIGNAL(EditDependanceClick())},
     };
     QList<QSignalSpy *> spies;

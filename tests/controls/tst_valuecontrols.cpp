@@ -1,5 +1,5 @@
+#include "bytecontrolv1.h"
 #include "controlsfixture.h"
-
 #include "extbytebutton.h"
 #include "extbytecontrol.h"
 #include "extheatwidget.h"
@@ -8,14 +8,12 @@
 #include "extscenewidget.h"
 #include "extsliderwidget.h"
 #include "exttoolwidget.h"
-
-#include "bytecontrolv1.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
 #include "ncombonumericwidget.h"
+#include "ncombotextwidget.h"
 #include "nflickabletextedit.h"
 #include "ngridlayout.h"
-#include "ncombotextwidget.h"
 #include "palettecontrolv1.h"
 #include "pincodecontrolv1.h"
 #include "resbtcontrolv1.h"
@@ -23,7 +21,6 @@
 #include "vslidercontrolv1.h"
 
 #include <QSignalSpy>
-
 #include <cmath>
 
 class TestValueControls : public QObject
@@ -244,7 +241,8 @@ void TestValueControls::horizontalSliderTapSnapsDownToStep()
     QSignalSpy changes(w, &ExtSliderWidget::valueChanged);
     // Whole pixels: the point is placed on the pixel that holds the exact position.
     const double x = track.left() + share * track.width();
-    f.click(ControlsFixture::at(w, QPointF(std::floor(x) + 0.5 > x ? std::floor(x) : std::ceil(x), track.center().y())));
+    f.click(
+        ControlsFixture::at(w, QPointF(std::floor(x) + 0.5 > x ? std::floor(x) : std::ceil(x), track.center().y())));
     QCOMPARE(w->value(), value);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.at(0).at(0).toInt(), raw);
@@ -361,9 +359,10 @@ void TestValueControls::paletteWheelPickGivesHueAndSaturation()
     QCOMPARE(colours.count(), 1);
     const QColor got = colours.at(0).at(0).value<QColor>();
     // The centre has no hue of its own (-1: not checked).
-    QVERIFY2(hue < 0 || qAbs(w->hue() - hue) < 0.01 || qAbs(w->hue() - hue) > 0.99, qPrintable(QString::number(w->hue())));
-    QVERIFY2(qAbs(got.red() - colour.red()) <= 8 && qAbs(got.green() - colour.green()) <= 8
-                 && qAbs(got.blue() - colour.blue()) <= 8,
+    QVERIFY2(hue < 0 || qAbs(w->hue() - hue) < 0.01 || qAbs(w->hue() - hue) > 0.99,
+             qPrintable(QString::number(w->hue())));
+    QVERIFY2(qAbs(got.red() - colour.red()) <= 8 && qAbs(got.green() - colour.green()) <= 8 &&
+                 qAbs(got.blue() - colour.blue()) <= 8,
              qPrintable(got.name()));
 }
 
@@ -438,9 +437,9 @@ void TestValueControls::pincodeEntry()
     QCOMPARE(w->size(), QSizeF(240, 280));
     QSignalSpy entered(w, &ExtPincodeWidget::ValueChange);
     for (const QChar key : keys) {
-        const int which = key == QLatin1Char('b') ? ExtPincodeWidget::Backspace
-                        : key == QLatin1Char('e') ? ExtPincodeWidget::Enter
-                                                  : key.digitValue();
+        const int which = key == QLatin1Char('b')   ? ExtPincodeWidget::Backspace
+                          : key == QLatin1Char('e') ? ExtPincodeWidget::Enter
+                                                    : key.digitValue();
         QVERIFY(w->key(which));
         clickItem(f, w->key(which));
     }

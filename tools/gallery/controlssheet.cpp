@@ -1,8 +1,11 @@
 #include "controlssheet.h"
 
-#include "gallerysheet.h"
-
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
+#include "bytecontrolv1.h"
 #include "controlimages.h"
+#include "dyntextcontrolv1.h"
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
 #include "extbytebutton.h"
@@ -26,12 +29,7 @@
 #include "exttextwidget.h"
 #include "exttoolboxwidget.h"
 #include "exttoolwidget.h"
-
-#include "baseroomv1.h"
-#include "boolcontrolv1.h"
-#include "btncontrolv1.h"
-#include "bytecontrolv1.h"
-#include "dyntextcontrolv1.h"
+#include "gallerysheet.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
 #include "lightcontrolv1.h"
@@ -105,7 +103,8 @@ bool sheetControls(const QString &path)
     linked->setShowNumbers(true);
     sheet.cell(linked, QStringLiteral("dependency mode"), 170, true);
 
-    sheet.section(QStringLiteral("Switches, sensors, system button, room tile, status, bit control, value button"), 130);
+    sheet.section(QStringLiteral("Switches, sensors, system button, room tile, status, bit control, value button"),
+                  130);
     SwitchControlV1 sw;
     sw.setTextB(QStringLiteral("Switch 1"));
     auto *plain = new ExtSwitchWidget;
