@@ -2,6 +2,7 @@
 
 #include "nimageutils.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -169,7 +170,16 @@ void ExtToolWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
         painter->setPen(darkFill && d->textColor.lightness() < 128 ? QColor(Qt::white) : d->textColor);
         painter->setFont(d->font);
         const int align = d->image.isNull() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
-        painter->drawText(captionRect, align | Qt::TextWordWrap, d->caption);
+        const QFontMetricsF metrics(d->font);
+        const QRectF needed = metrics.boundingRect(captionRect, align | Qt::TextWordWrap, d->caption);
+        if (needed.width() <= captionRect.width() + 0.5 && needed.height() <= captionRect.height() + 0.5) {
+            painter->drawText(captionRect, align | Qt::TextWordWrap, d->caption);
+        } else {
+            // A word longer than the button is cut with an ellipsis rather than clipped mid-letter.
+            QString oneLine = d->caption;
+            oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            painter->drawText(captionRect, align, metrics.elidedText(oneLine, Qt::ElideRight, captionRect.width()));
+        }
     }
     painter->restore();
 }
