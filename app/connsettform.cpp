@@ -78,7 +78,7 @@ ConnSettForm::ConnSettForm(QGraphicsItem *parent)
     octetRow->setSpacing(6);
     for (int i = 0; i < 4; ++i) {
         NComboNumericWidget *octet = makeNumber(0, 255, 1);
-        octet->setWidth(110);
+        octet->setWidth(140);
         m_octets.append(octet);
         octetRow->addItem(octet);
         connect(octet, &NComboNumericWidget::valueChanged, this, qOverload<double>(&ConnSettForm::valueChangedUpdate));

@@ -80,6 +80,9 @@ OpenMenuForm::OpenMenuForm(QGraphicsItem *parent)
     tableBackground->setColor(QColor(0, 0, 0, 50));
     grid->addItem(tableBackground, 3, 1, 1, 6);
     m_rows->setParentItem(m_list);
+    // A short list starts at the top like any list, not in the middle of the table.
+    m_list->setCenterVertically(false);
+    m_list->setCenterHorizontally(false);
     grid->addItem(m_list, 3, 1, 1, 6);
     m_empty->setTextColor(QColor(118, 124, 134));
     QFont emptyFont(QStringLiteral("Arial"));
@@ -292,6 +295,7 @@ void OpenMenuForm::acceptUrl(const QString &text)
     QNetworkRequest request(url);
     // Redirects are followed, but never from HTTPS down to plain HTTP.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_lastProgress.clear();
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &OpenMenuForm::downloadProgress);
 
@@ -323,9 +327,13 @@ void OpenMenuForm::downloadProgress(qint64 received, qint64 total)
         return;
     }
     QString text = QStringLiteral("Loading ") + megabytes(received);
-    if (total > 0)
+    // At its end a transfer of unannounced length reports what arrived as its total; only a length the server
+    // announced is a total worth showing.
+    const bool announced = m_reply && m_reply->header(QNetworkRequest::ContentLengthHeader).isValid();
+    if (total > 0 && announced)
         text += QStringLiteral(" from ") + megabytes(total);
     text += QStringLiteral(" MB");
+    m_lastProgress = text;
     if (m_progressLabel)
         m_progressLabel->setText(text);
 }

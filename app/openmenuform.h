@@ -43,6 +43,8 @@ public:
     NLabelWidget *emptyLabel() const { return m_empty; }
     // The text of the progress box while a download runs; empty otherwise.
     QString progressText() const;
+    // The last progress text of the last download (kept after the progress box closed).
+    QString lastProgressText() const { return m_lastProgress; }
     // The text of the message box shown last (errors and questions).
     QString messageText() const { return m_message; }
     NFlickableTextEdit *urlEditor() const { return m_urlEditor; }
@@ -86,4 +88,5 @@ private:
     QPointer<NFlickableTextEdit> m_urlEditor;
     QPointer<QNetworkReply> m_reply;
     QString m_message;
+    QString m_lastProgress;
 };

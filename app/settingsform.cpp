@@ -47,7 +47,7 @@ SettingsForm::SettingsForm(QGraphicsItem *parent)
     auto *grid = new NGridLayout;
     grid->setColumnWidth(0, 40);
     grid->setColumnWidth(1, 200);
-    grid->setColumnWidth(2, 300);
+    grid->setColumnWidth(2, 460);
     grid->setColumnWidth(3, 0);
     const qreal rows[] = {20, 50, 20, 110, 20, 90, 20, 90, 0};
     for (int i = 0; i < 9; ++i)
@@ -72,10 +72,10 @@ SettingsForm::SettingsForm(QGraphicsItem *parent)
     m_logGroup = makeGroup(boxes);
     grid->addItem(m_logGroup, 3, 1, 1, 2);
 
-    m_fone->setWidth(240);
+    m_fone->setWidth(320);
     m_foneGroup = makeGroup(m_fone);
     grid->addItem(m_foneGroup, 5, 1, 1, 2);
-    m_mode->setWidth(240);
+    m_mode->setWidth(320);
     m_modeGroup = makeGroup(m_mode);
     grid->addItem(m_modeGroup, 7, 1, 1, 2);
     setBody(grid);

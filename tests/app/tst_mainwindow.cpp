@@ -107,6 +107,7 @@ private slots:
     void pageRequestIsFollowedOnce();
     void missingSoundIsReportedToController();
     void logsFollowTheController();
+    void everyPageAndTheMenuDraw();
     void collapseAndFullScreenModes();
     void secondProjectReconnectsTheRunningLink();
     void shutdownStoresGeometryAndJoinsLink();
@@ -309,6 +310,44 @@ void TestMainWindow::logsFollowTheController()
     QVERIFY(alarmRows.first().startsWith("Number;"));
     QVERIFY(alarmRows.last().contains("Water leak"));
     m_sim.command(QStringLiteral("clear"));
+}
+
+void TestMainWindow::everyPageAndTheMenuDraw()
+{
+    MainWindow *window = openWindow(QStringLiteral("only.hrp"));
+    QVERIFY(window);
+    NStackWidget *pages = window->contentPage()->pageStack();
+    // HEARTHLY_SCREENSHOT_DIR keeps the pictures for a look by eye.
+    const QString keep = qEnvironmentVariable("HEARTHLY_SCREENSHOT_DIR");
+    auto check = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        if (!keep.isEmpty())
+            shot.save(keep + QLatin1Char('/') + name + QStringLiteral(".png"));
+        // A drawn page has text and pictures on its background: many distinct colours in the middle band.
+        QSet<QRgb> colours;
+        for (int y = shot.height() / 8; y < shot.height() * 7 / 8; y += 3) {
+            for (int x = 0; x < shot.width(); x += 3)
+                colours.insert(shot.pixel(x, y));
+        }
+        return colours.size();
+    };
+    for (int i = 0; i < pages->count(); ++i) {
+        window->contentPage()->stackIndexChanged(i);
+        QCOMPARE(pages->currentIndex(), i);
+        const QString name = QStringLiteral("page%1-%2")
+                                 .arg(i, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(pages->currentWidget()->metaObject()->className()));
+        QVERIFY2(check(name) > 20, qPrintable(name));
+    }
+    window->showMenu();
+    QVERIFY2(check(QStringLiteral("menu")) > 20, "menu");
+    window->menuPage()->showProjectList();
+    QVERIFY2(check(QStringLiteral("menu-projects")) > 20, "project list");
+    window->menuPage()->showMainPage();
+    emit window->menuPage()->backSignal();
+    QCOMPARE(window->pageStack()->currentIndex(), window->contentIndex());
+    window->contentPage()->GotoHome();
 }
 
 void TestMainWindow::secondProjectReconnectsTheRunningLink()
