@@ -103,6 +103,9 @@ bool NCoreApp::saveProject()
 {
     if (m_configurationPath.isEmpty())
         return false;
+    // A project deleted from the menu while open is gone for good; nothing of it is written back.
+    if (!QFileInfo(QDir::cleanPath(m_projectDir)).isDir())
+        return false;
     bool ok = m_settings.save(m_configurationPath);
     if (!ok)
         qCWarning(lcApp) << "cannot write settings" << m_configurationPath;
