@@ -8,6 +8,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#endif
+
 BaseTCPModbus::BaseTCPModbus(QObject *parent) : QThread(parent)
 {
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
@@ -229,15 +235,32 @@ void BaseTCPModbus::discardStaleBytes()
 {
     // Whatever is readable now belongs to an exchange that already gave up (a late or
     // overlong reply); taking it as the start of the next reply would shift every block.
+    // The kernel is asked first, so the usual case (nothing left) costs no wait at all.
     for (int round = 0; round < 16; ++round) {
         if (socket->bytesAvailable() > 0) {
             const QByteArray stale = socket->readAll();
             qCDebug(lcLink) << "discarding" << stale.size() << "stale bytes";
             continue;
         }
-        if (socket->state() != QAbstractSocket::ConnectedState || !socket->waitForReadyRead(0))
+        if (socket->state() != QAbstractSocket::ConnectedState || pendingInKernel() <= 0 ||
+            !socket->waitForReadyRead(0))
             return;
     }
+}
+
+int BaseTCPModbus::pendingInKernel() const
+{
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return 0;
+#ifdef Q_OS_WIN
+    u_long pending = 0;
+    return ::ioctlsocket(SOCKET(fd), FIONREAD, &pending) == 0 ? int(pending) : 1;
+#else
+    int pending = 0;
+    // Unknown counts as "maybe": the bounded wait of zero then decides.
+    return ::ioctl(int(fd), FIONREAD, &pending) == 0 ? pending : 1;
+#endif
 }
 
 QByteArray BaseTCPModbus::exchange(const QByteArray &request)

@@ -90,6 +90,8 @@ private:
     bool connectToAddress(int which);
     void applyReconnectRule(QAbstractSocket::SocketState state);
     void discardStaleBytes();
+    // Bytes the kernel holds for the socket that Qt has not read yet.
+    int pendingInKernel() const;
     // Sends request and collects the whole reply frame its header announces, or empty.
     QByteArray exchange(const QByteArray &request);
 
