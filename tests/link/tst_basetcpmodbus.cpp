@@ -58,6 +58,7 @@ private slots:
     void readFunctionOtherThanThreeOrFourIsIgnored();
     void forcedReconnectHappensEveryNthMinute();
     void noForcedReconnectWhenOff();
+    void debugModeLogsEveryRead();
 
 private:
     void startLink(const QString &first = QStringLiteral("127.0.0.1"),
@@ -414,6 +415,20 @@ void TestBaseTcpModbus::noForcedReconnectWhenOff()
     QTest::qWait(400); // twenty "minutes"
     QCOMPARE(server->connectionCount(), 1);
     QCOMPARE(link->getMinuteCounter(), 0);
+}
+
+void TestBaseTcpModbus::debugModeLogsEveryRead()
+{
+    startLink();
+    server->setImage(1000, QByteArray::fromHex("11223344"));
+    readVia(1000, 4); // not logged yet
+    QMetaObject::invokeMethod(link, "setIsDebugModbus", Qt::QueuedConnection, Q_ARG(bool, true));
+    QTest::ignoreMessage(QtWarningMsg, "GetDataInv address: 1000\ncount: 4\ndata: 11 22 33 44\n");
+    QCOMPARE(readVia(1000, 3).toHex(), QByteArray("11223344"));
+    // A read that gets nothing back is logged with empty data.
+    server->enqueue(Action::Exception);
+    QTest::ignoreMessage(QtWarningMsg, "GetDataInv address: 7\ncount: 2\ndata: \n");
+    QCOMPARE(readVia(7, 2), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestBaseTcpModbus)

@@ -1,0 +1,219 @@
+#include "simcontroller.h"
+#include "simmemory.h"
+#include "simproject.h"
+
+#include <QtTest>
+
+// The simulated controller's behaviour on its memory, without a socket: what the link tests rely on.
+class TestSimController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memoryKeepsImageByteOrderAndTracksChanges();
+    void projectFolderDescribesTheController();
+    void accessKeyShowsOnlyAfterThePassWord();
+    void houseCommandsSwitchAllLampsAndAreTakenOnce_data();
+    void houseCommandsSwitchAllLampsAndAreTakenOnce();
+    void roomCommandsFollowTheRoomMarkAndScenes();
+    void heatingDriftsTowardsTheSetPoint();
+    void messagesComeAndGoAndAlarmsAreCounted();
+    void operatorCommandsAreCheckedAndAnswered_data();
+    void operatorCommandsAreCheckedAndAnswered();
+
+private:
+    static SimProject project();
+    static void panelWrites(SimController &sim, int byte, const QByteArray &bytes);
+};
+
+SimProject TestSimController::project()
+{
+    SimProject p;
+    p.offset = 0x20;
+    p.lightStart = 200;
+    p.heatStart = 160;
+    p.lamps = {1, 2, 3};
+    p.heatCircuits = {1};
+    for (int id : {1, 2}) {
+        AlertStruct m;
+        m.id = quint8(id);
+        p.messages.append(m);
+    }
+    p.sceneNames = {qMakePair(quint8(1), QStringLiteral("Morning light"))};
+    return p;
+}
+
+// As a function-16 write of the panel: the bytes land in memory, then the controller reacts.
+void TestSimController::panelWrites(SimController &sim, int byte, const QByteArray &bytes)
+{
+    sim.memory().setBytes(byte, bytes);
+    sim.written(sim.memory().offset() + byte / 2, (bytes.size() + 1) / 2, 1000);
+}
+
+void TestSimController::memoryKeepsImageByteOrderAndTracksChanges()
+{
+    SimMemory memory(0x10);
+    int first = 0, end = 0;
+    QVERIFY(!memory.takeDirty(&first, &end));
+    memory.setWord(2, 0x1234);
+    QCOMPARE(memory.reg(0x11), quint16(0x1234));
+    QCOMPARE(memory.byte(2), quint8(0x34));
+    memory.setByte(7, 0xAB);
+    QCOMPARE(memory.reg(0x13), quint16(0xAB00));
+    memory.setDword(40, 0xA1B2C3D4);
+    QCOMPARE(memory.bytes(40, 4).toHex(), QByteArray("d4c3b2a1"));
+    QVERIFY(memory.takeDirty(&first, &end));
+    QCOMPARE(first, 0x11);
+    QCOMPARE(end, 0x10 + 22);
+    QVERIFY(!memory.takeDirty(&first, &end));
+    // Outside the register range: reads 0, writes ignored.
+    QCOMPARE(memory.byte(-1), quint8(0));
+    memory.setReg(70000, 1);
+    QCOMPARE(memory.reg(70000), quint16(0));
+}
+
+void TestSimController::projectFolderDescribesTheController()
+{
+    SimProject p;
+    QString error;
+    QVERIFY(p.load(QFileInfo(QFINDTESTDATA("data/simhouse.hrp/config.xml")).absolutePath(), &error));
+    QCOMPARE(p.offset, 0x1A);
+    QCOMPARE(p.lightStart, 200);
+    QCOMPARE(p.heatStart, 160);
+    QCOMPARE(p.keyX, quint16(4660));
+    QCOMPARE(p.passKey, quint16(22136));
+    QCOMPARE(p.request, quint16(4097));
+    QCOMPARE(p.lamps, (QList<int>{1, 2, 3}));
+    QCOMPARE(p.heatCircuits, (QList<int>{1, 2}));
+    QCOMPARE(p.messages.size(), 3);
+    QCOMPARE(p.others.size(), 1);
+    QCOMPARE(p.others.first().byteAddress, 500);
+    QVERIFY(!p.load(QStringLiteral("/nonexistent/project"), &error));
+    QVERIFY(error.contains("config.xml"));
+}
+
+void TestSimController::accessKeyShowsOnlyAfterThePassWord()
+{
+    SimController sim(project());
+    QCOMPARE(sim.memory().word(36), quint16(24680));
+    QCOMPARE(sim.memory().word(38), quint16(0));
+    panelWrites(sim, 36, QByteArray::fromHex("0100")); // a wrong word
+    QVERIFY(!sim.authorized());
+    QCOMPARE(sim.memory().word(38), quint16(0));
+    panelWrites(sim, 36, QByteArray::fromHex("c023")); // 9152
+    QVERIFY(sim.authorized());
+    QCOMPARE(sim.memory().word(38), quint16(6407));
+    QCOMPARE(sim.command("lock"), QString("ok"));
+    QVERIFY(!sim.authorized());
+    QCOMPARE(sim.memory().word(36), quint16(24680));
+}
+
+void TestSimController::houseCommandsSwitchAllLampsAndAreTakenOnce_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("lampByte0");
+    QTest::newRow("all on") << 100 << 0x81;
+    QTest::newRow("all off") << 101 << 0x80;
+    QTest::newRow("scene never saved switches off") << 2 << 0x80;
+}
+
+void TestSimController::houseCommandsSwitchAllLampsAndAreTakenOnce()
+{
+    QFETCH(int, command);
+    QFETCH(int, lampByte0);
+    SimController sim(project());
+    // Lamps start in the other state, at level 8.
+    for (int lamp : {1, 2, 3})
+        sim.memory().setByte(sim.lampByte(lamp), command == 100 ? 0x80 : 0x81);
+    QByteArray area(4, '\0');
+    area[0] = char(command);
+    panelWrites(sim, 16, area);
+    for (int lamp : {1, 2, 3})
+        QCOMPARE(int(sim.memory().byte(sim.lampByte(lamp))), lampByte0);
+    QCOMPARE(sim.memory().dword(16), quint32(0));
+}
+
+void TestSimController::roomCommandsFollowTheRoomMarkAndScenes()
+{
+    SimController sim(project());
+    sim.memory().setByte(sim.lampByte(1) + 5, 7);
+    sim.memory().setByte(sim.lampByte(2) + 5, 7);
+    sim.memory().setByte(sim.lampByte(3) + 5, 8);
+    panelWrites(sim, 16, QByteArray::fromHex("00006407")); // room 7 on
+    QCOMPARE(sim.memory().byte(sim.lampByte(1)) & 1, 1);
+    QCOMPARE(sim.memory().byte(sim.lampByte(2)) & 1, 1);
+    QCOMPARE(sim.memory().byte(sim.lampByte(3)) & 1, 0);
+    panelWrites(sim, 16, QByteArray::fromHex("00001607")); // save as mini-scene 2 of room 7
+    panelWrites(sim, 16, QByteArray::fromHex("00006507")); // room 7 off
+    QCOMPARE(sim.memory().byte(sim.lampByte(1)) & 1, 0);
+    panelWrites(sim, 16, QByteArray::fromHex("00000207")); // mini-scene 2
+    QCOMPARE(sim.memory().byte(sim.lampByte(1)) & 1, 1);
+    QCOMPARE(sim.memory().byte(sim.lampByte(3)) & 1, 0);
+}
+
+void TestSimController::heatingDriftsTowardsTheSetPoint()
+{
+    SimController sim(project());
+    const int at = sim.heatByte(1);
+    QCOMPARE(sim.memory().byte(at), quint8(100));
+    panelWrites(sim, at, QByteArray::fromHex("6466"));  // set-point 102
+    sim.tick(0);
+    sim.tick(1);
+    QCOMPARE(sim.memory().byte(at), quint8(102));
+    sim.tick(2);
+    QCOMPARE(sim.memory().byte(at), quint8(102));
+    panelWrites(sim, 20, QByteArray::fromHex("6500")); // heating off: cools towards 15 °C
+    QCOMPARE(sim.memory().byte(20), quint8(0));
+    sim.tick(3);
+    QCOMPARE(sim.memory().byte(at), quint8(101));
+    QCOMPARE(sim.memory().byte(at + 2), quint8(0));
+}
+
+void TestSimController::messagesComeAndGoAndAlarmsAreCounted()
+{
+    SimController sim(project());
+    QCOMPARE(sim.memory().byte(0), quint8(0xFF));
+    for (int t = 1; t <= 10; ++t)
+        sim.tick(1000 + t);
+    QCOMPARE(sim.memory().byte(5), quint8(1));
+    QCOMPARE(sim.memory().byte(6) & 0x0C, 0x0C); // active alarm
+    QCOMPARE(sim.memory().dword(8), quint32(1010));
+    QCOMPARE(sim.memory().byte(0), quint8(1));
+    panelWrites(sim, 12, QByteArray::fromHex("0100")); // the panel acknowledges alarm 1
+    QCOMPARE(sim.memory().byte(6) & 0x04, 0);
+    QCOMPARE(sim.memory().byte(0), quint8(0xFF));
+    QCOMPARE(sim.memory().word(12), quint16(0));
+    // The clock runs on from what the panel set.
+    panelWrites(sim, 40, QByteArray::fromHex("10270000")); // 10000 at wall time 1000
+    sim.tick(1005);
+    QCOMPARE(sim.memory().dword(40), quint32(10005));
+    QCOMPARE(sim.memory().bytes(76, 8), QByteArray("Morning") + QByteArray(1, '\0')); // slot of scene 1
+}
+
+void TestSimController::operatorCommandsAreCheckedAndAnswered_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("sound") << "sound 3" << "ok";
+    QTest::newRow("hexadecimal value") << "set 0x100 0x1234" << "ok";
+    QTest::newRow("unknown message") << "alarm 9" << "error: no message 9";
+    QTest::newRow("not a number") << "page x" << "error: not a number: x";
+    QTest::newRow("missing value") << "set 5" << "error: unknown command: set 5 (sound N, page N, secure N, alarm ID, "
+                                                 "clear, lock, set REG VALUE, get REG, status, quit)";
+    QTest::newRow("blank line") << "   " << "";
+}
+
+void TestSimController::operatorCommandsAreCheckedAndAnswered()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, reply);
+    SimController sim(project());
+    QCOMPARE(sim.command(line), reply);
+    if (line == QLatin1String("sound 3"))
+        QCOMPARE(sim.memory().word(14), quint16(3));
+    if (line.startsWith(QLatin1String("set 0x")))
+        QCOMPARE(sim.command("get 256"), QString("reg 256 = 4660"));
+}
+
+QTEST_APPLESS_MAIN(TestSimController)
+#include "tst_simcontroller.moc"
