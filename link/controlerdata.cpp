@@ -457,8 +457,12 @@ bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, i
     QByteArray record = GetDataInv(info.address, info.size);
     if (record.size() < info.size)
         return false;
-    if (!change(record, info))
+    if (!change(record, info)) {
+        // Nothing to write (a bit number no byte has): a waiting screen must still be released.
+        if (signalAfterWrite)
+            emit ControlDataWriten(index);
         return false;
+    }
     SetDataInv(info.address, record);
     if (signalAfterWrite)
         emit ControlDataWriten(index);
