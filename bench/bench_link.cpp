@@ -8,11 +8,10 @@
 // clients alternate round by round on the same simulator, so load from elsewhere hits both alike;
 // the figure is the median of the per-round ratios.
 
-#include "controlerdata.h"
-#include "simprocess.h"
-
 #include "baseroomv1.h"
 #include "bytecontrolv1.h"
+#include "controlerdata.h"
+#include "simprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,13 +19,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <modbus.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <modbus.h>
 #include <unistd.h>
 #include <vector>
 
@@ -157,7 +154,8 @@ int main(int argc, char *argv[])
     QFile config(project.filePath(QStringLiteral("config.xml")));
     if (!config.open(QIODevice::WriteOnly))
         return 1;
-    config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n <offset value=\"0\"/>\n</config>\n");
+    config.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n <offset value=\"0\"/>\n</config>\n");
     config.close();
     SimProcess sim;
     if (!sim.start(project.path(), {}, 3600)) {
@@ -180,8 +178,8 @@ int main(int argc, char *argv[])
     QList<SubsUpdate> polled;
     inLink(&link, [&] { polled = link.getRequest(); });
     QTextStream out(stdout);
-    out << "room: " << Controls << " live controls in " << polled.size() << " blocks; tick = "
-        << 1 + polled.size() << " exchanges\n";
+    out << "room: " << Controls << " live controls in " << polled.size() << " blocks; tick = " << 1 + polled.size()
+        << " exchanges\n";
 
     if (mode == QLatin1String("memory")) {
         int received = 0;
@@ -252,8 +250,8 @@ int main(int argc, char *argv[])
     out.setRealNumberPrecision(1);
     if (mode == QLatin1String("ticktime")) {
         const double l = median(linkWall), m = median(refWall);
-        out << "tick wall time, median of " << rounds << " x " << ticks << " ticks: link " << l
-            << " us, libmodbus " << m << " us, ratio ";
+        out << "tick wall time, median of " << rounds << " x " << ticks << " ticks: link " << l << " us, libmodbus "
+            << m << " us, ratio ";
         out.setRealNumberPrecision(2);
         out << median(wallRatio) << " (target <= 1.20)\n";
     } else {

@@ -332,5 +332,6 @@ void BaseTCPModbus::SetDataInv(int address, QByteArray data)
     const QByteArray request = ModbusFrame::writeRequest(quint16(writeTransactionId), address, data);
     const QByteArray reply = exchange(request);
     if (!reply.isEmpty() && !ModbusFrame::writeReplyMatches(request, reply))
-        qCDebug(lcLink) << "write of" << data.size() << "bytes at" << address << "not acknowledged:" << reply.toHex(' ');
+        qCDebug(lcLink) << "write of" << data.size() << "bytes at" << address
+                        << "not acknowledged:" << reply.toHex(' ');
 }

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QThread>
-
 #include <atomic>
 
 class QTcpSocket;

@@ -1,16 +1,14 @@
 #include "controlerdata.h"
 
-#include "linklogging.h"
-
 #include "baseroomv1.h"
 #include "boolcontrolv1.h"
 #include "btncontrolv1.h"
 #include "controltypes.h"
 #include "dynamiccontrolv1.h"
+#include "linklogging.h"
 
 #include <QMutexLocker>
 #include <QTextCodec>
-
 #include <algorithm>
 
 namespace {
@@ -31,14 +29,14 @@ constexpr int ArchiveByte = 44;
 constexpr int ArchiveCount = 16;
 
 // Command areas, as registers from the base register.
-constexpr int AlarmCommandRegister = 6;  // bytes 12..13
-constexpr int PasswordRegister = 13;     // bytes 26..29
-constexpr int GlobalAreaRegister = 8;    // bytes 16..19
-constexpr int HeatAreaRegister = 10;     // bytes 20..21
-constexpr int SoundStateRegister = 17;   // bytes 34..35
-constexpr int AccessRegister = 18;       // bytes 36..37
-constexpr int ClockRegister = 20;        // bytes 40..43
-constexpr int ActivatorsRegister = 110;  // scenes area byte 160
+constexpr int AlarmCommandRegister = 6; // bytes 12..13
+constexpr int PasswordRegister = 13;    // bytes 26..29
+constexpr int GlobalAreaRegister = 8;   // bytes 16..19
+constexpr int HeatAreaRegister = 10;    // bytes 20..21
+constexpr int SoundStateRegister = 17;  // bytes 34..35
+constexpr int AccessRegister = 18;      // bytes 36..37
+constexpr int ClockRegister = 20;       // bytes 40..43
+constexpr int ActivatorsRegister = 110; // scenes area byte 160
 constexpr int ActivatorRegisters = 5;
 
 constexpr quint8 CommandOn = 100;
@@ -471,66 +469,71 @@ bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, i
 
 void ControlerData::EnableLight(int index)
 {
-    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
-                  [](QByteArray &r, const ControlInfo &c) {
-                      r[c.d] = char(r.at(c.d) | 0x01);
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+        [](QByteArray &r, const ControlInfo &c) {
+            r[c.d] = char(r.at(c.d) | 0x01);
+            return true;
+        },
+        true);
 }
 
 void ControlerData::DisableLight(int index)
 {
-    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
-                  [](QByteArray &r, const ControlInfo &c) {
-                      r[c.d] = char(r.at(c.d) & ~0x01);
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+        [](QByteArray &r, const ControlInfo &c) {
+            r[c.d] = char(r.at(c.d) & ~0x01);
+            return true;
+        },
+        true);
 }
 
 void ControlerData::ChangeLightBright(int index, int bright)
 {
-    rewriteRecord(index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
-                  [bright](QByteArray &r, const ControlInfo &c) {
-                      r[c.d] = char((quint8(r.at(c.d)) & 0x0F) | ((bright & 0x0F) << 4));
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        index, {ControlTypes::Light}, LampRecordBytes, Refusal::Signal,
+        [bright](QByteArray &r, const ControlInfo &c) {
+            r[c.d] = char((quint8(r.at(c.d)) & 0x0F) | ((bright & 0x0F) << 4));
+            return true;
+        },
+        true);
 }
 
 void ControlerData::AddSwitchToLamp(int lmpIndex, int switchNum)
 {
-    rewriteRecord(lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
-                  [switchNum](QByteArray &r, const ControlInfo &c) {
-                      const char number = char(switchNum & 0xFF);
-                      QByteArray links = r.mid(c.d + 1, 3);
-                      for (int i = 0; i < 3; ++i)
-                          if (links.at(i) == number)
-                              links[i] = 0;
-                      const int free = links.indexOf('\0');
-                      if (free < 0)
-                          return false; // three other switches already: nothing is written
-                      links[free] = number;
-                      r.replace(c.d + 1, 3, links);
-                      return true;
-                  },
-                  false);
+    rewriteRecord(
+        lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
+        [switchNum](QByteArray &r, const ControlInfo &c) {
+            const char number = char(switchNum & 0xFF);
+            QByteArray links = r.mid(c.d + 1, 3);
+            for (int i = 0; i < 3; ++i)
+                if (links.at(i) == number)
+                    links[i] = 0;
+            const int free = links.indexOf('\0');
+            if (free < 0)
+                return false; // three other switches already: nothing is written
+            links[free] = number;
+            r.replace(c.d + 1, 3, links);
+            return true;
+        },
+        false);
 }
 
 void ControlerData::DelSwitchFromLamp(int lmpIndex, int switchNum)
 {
-    rewriteRecord(lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
-                  [switchNum](QByteArray &r, const ControlInfo &c) {
-                      bool changed = false;
-                      for (int i = 1; i <= 3; ++i)
-                          if (r.at(c.d + i) == char(switchNum & 0xFF)) {
-                              r[c.d + i] = 0;
-                              changed = true;
-                          }
-                      return changed;
-                  },
-                  false);
+    rewriteRecord(
+        lmpIndex, {ControlTypes::Light}, LampRecordBytes, Refusal::Silent,
+        [switchNum](QByteArray &r, const ControlInfo &c) {
+            bool changed = false;
+            for (int i = 1; i <= 3; ++i)
+                if (r.at(c.d + i) == char(switchNum & 0xFF)) {
+                    r[c.d + i] = 0;
+                    changed = true;
+                }
+            return changed;
+        },
+        false);
 }
 
 void ControlerData::BoolClick(int bolIndex)
@@ -544,50 +547,54 @@ void ControlerData::BoolClick(int bolIndex)
         emit ControlDataWriten(bolIndex);
         return;
     }
-    rewriteRecord(bolIndex, {ControlTypes::Bool}, 1, Refusal::Signal,
-                  [](QByteArray &r, const ControlInfo &c) {
-                      if (c.bitNumber < 0 || c.bitNumber > 7)
-                          return false;
-                      r[c.d] = char(r.at(c.d) ^ (1 << c.bitNumber));
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        bolIndex, {ControlTypes::Bool}, 1, Refusal::Signal,
+        [](QByteArray &r, const ControlInfo &c) {
+            if (c.bitNumber < 0 || c.bitNumber > 7)
+                return false;
+            r[c.d] = char(r.at(c.d) ^ (1 << c.bitNumber));
+            return true;
+        },
+        true);
 }
 
 void ControlerData::BoolButton1Click(int bolIndex)
 {
-    rewriteRecord(bolIndex, {ControlTypes::Btn}, 1, Refusal::Silent,
-                  [](QByteArray &r, const ControlInfo &c) {
-                      if (c.bitNumber < 0 || c.bitNumber > 7)
-                          return false;
-                      r[c.d] = char(r.at(c.d) | (1 << c.bitNumber));
-                      return true;
-                  },
-                  false);
+    rewriteRecord(
+        bolIndex, {ControlTypes::Btn}, 1, Refusal::Silent,
+        [](QByteArray &r, const ControlInfo &c) {
+            if (c.bitNumber < 0 || c.bitNumber > 7)
+                return false;
+            r[c.d] = char(r.at(c.d) | (1 << c.bitNumber));
+            return true;
+        },
+        false);
 }
 
 void ControlerData::ByteControlChange(int bolIndex, int value)
 {
-    rewriteRecord(bolIndex,
-                  {ControlTypes::Byte, ControlTypes::HSlider, ControlTypes::VSlider, ControlTypes::Pincode,
-                   ControlTypes::Palette, ControlTypes::SceneCnt, ControlTypes::Resbt},
-                  4, Refusal::Signal,
-                  [value](QByteArray &r, const ControlInfo &c) {
-                      const int width = c.typeD == 2 ? 4 : c.typeD == 1 ? 2 : 1;
-                      r.replace(c.d, width, wordBytes(quint32(value), width));
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        bolIndex,
+        {ControlTypes::Byte, ControlTypes::HSlider, ControlTypes::VSlider, ControlTypes::Pincode, ControlTypes::Palette,
+         ControlTypes::SceneCnt, ControlTypes::Resbt},
+        4, Refusal::Signal,
+        [value](QByteArray &r, const ControlInfo &c) {
+            const int width = c.typeD == 2 ? 4 : c.typeD == 1 ? 2 : 1;
+            r.replace(c.d, width, wordBytes(quint32(value), width));
+            return true;
+        },
+        true);
 }
 
 void ControlerData::ChangeHeatTemp(int index, int bright)
 {
-    rewriteRecord(index, {ControlTypes::Heat}, 4, Refusal::Signal,
-                  [bright](QByteArray &r, const ControlInfo &c) {
-                      r[c.d + 1] = char(bright & 0xFF);
-                      return true;
-                  },
-                  true);
+    rewriteRecord(
+        index, {ControlTypes::Heat}, 4, Refusal::Signal,
+        [bright](QByteArray &r, const ControlInfo &c) {
+            r[c.d + 1] = char(bright & 0xFF);
+            return true;
+        },
+        true);
 }
 
 void ControlerData::ChangePaletteBright(int index, int r, int g, int b, int w)
@@ -632,8 +639,7 @@ void ControlerData::TextWriteControlChange(int bolIndex, QString text)
 
 // ---- Room-wide lamp commands --------------------------------------------------------------------
 
-template <class Change>
-void ControlerData::roomLampCommand(Change change)
+template <class Change> void ControlerData::roomLampCommand(Change change)
 {
     if (!authorized)
         return;
@@ -819,18 +825,54 @@ void ControlerData::heatArea(int value)
     SetDataInv(base + HeatAreaRegister, area);
 }
 
-void ControlerData::GlobalOnActivate() { globalArea(16, CommandOn); }
-void ControlerData::GlobalOffActivate() { globalArea(16, CommandOff); }
-void ControlerData::GlobalScene1Activate() { globalArea(16, 1); }
-void ControlerData::GlobalScene2Activate() { globalArea(16, 2); }
-void ControlerData::GlobalScene3Activate() { globalArea(16, 3); }
-void ControlerData::GlobalScene4Activate() { globalArea(16, 4); }
-void ControlerData::LightOnInRoom(int room) { globalArea(18, CommandOn, 19, room); }
-void ControlerData::LightOffInRoom(int room) { globalArea(18, CommandOff, 19, room); }
-void ControlerData::Miniscene1InRoom(int room) { globalArea(18, 1, 19, room); }
-void ControlerData::Miniscene2InRoom(int room) { globalArea(18, 2, 19, room); }
-void ControlerData::Miniscene3InRoom(int room) { globalArea(18, 3, 19, room); }
-void ControlerData::Miniscene4InRoom(int room) { globalArea(18, 4, 19, room); }
+void ControlerData::GlobalOnActivate()
+{
+    globalArea(16, CommandOn);
+}
+void ControlerData::GlobalOffActivate()
+{
+    globalArea(16, CommandOff);
+}
+void ControlerData::GlobalScene1Activate()
+{
+    globalArea(16, 1);
+}
+void ControlerData::GlobalScene2Activate()
+{
+    globalArea(16, 2);
+}
+void ControlerData::GlobalScene3Activate()
+{
+    globalArea(16, 3);
+}
+void ControlerData::GlobalScene4Activate()
+{
+    globalArea(16, 4);
+}
+void ControlerData::LightOnInRoom(int room)
+{
+    globalArea(18, CommandOn, 19, room);
+}
+void ControlerData::LightOffInRoom(int room)
+{
+    globalArea(18, CommandOff, 19, room);
+}
+void ControlerData::Miniscene1InRoom(int room)
+{
+    globalArea(18, 1, 19, room);
+}
+void ControlerData::Miniscene2InRoom(int room)
+{
+    globalArea(18, 2, 19, room);
+}
+void ControlerData::Miniscene3InRoom(int room)
+{
+    globalArea(18, 3, 19, room);
+}
+void ControlerData::Miniscene4InRoom(int room)
+{
+    globalArea(18, 4, 19, room);
+}
 
 void ControlerData::SaveGlobalMiniLight(int globalNumber, int miniNumber, int room)
 {
@@ -849,13 +891,34 @@ void ControlerData::SaveGlobalMiniLight(int globalNumber, int miniNumber, int ro
     SetDataInv(base + GlobalAreaRegister, area);
 }
 
-void ControlerData::GlobalHeatOnActivate() { heatArea(CommandOn); }
-void ControlerData::GlobalHeatOffActivate() { heatArea(CommandOff); }
-void ControlerData::GlobalHeatScene1Activate() { heatArea(1); }
-void ControlerData::GlobalHeatScene2Activate() { heatArea(2); }
-void ControlerData::GlobalHeatScene3Activate() { heatArea(3); }
-void ControlerData::GlobalHeatScene4Activate() { heatArea(4); }
-void ControlerData::FloorHeatSave(int scnNum) { heatArea(scnNum + SaveBase); }
+void ControlerData::GlobalHeatOnActivate()
+{
+    heatArea(CommandOn);
+}
+void ControlerData::GlobalHeatOffActivate()
+{
+    heatArea(CommandOff);
+}
+void ControlerData::GlobalHeatScene1Activate()
+{
+    heatArea(1);
+}
+void ControlerData::GlobalHeatScene2Activate()
+{
+    heatArea(2);
+}
+void ControlerData::GlobalHeatScene3Activate()
+{
+    heatArea(3);
+}
+void ControlerData::GlobalHeatScene4Activate()
+{
+    heatArea(4);
+}
+void ControlerData::FloorHeatSave(int scnNum)
+{
+    heatArea(scnNum + SaveBase);
+}
 
 void ControlerData::SinchronizeTime(uint time)
 {
@@ -895,10 +958,22 @@ void ControlerData::SoundStateChanged(int number, int state)
     SetDataInv(base + SoundStateRegister, bytes);
 }
 
-void ControlerData::SoundStarted(int number) { SoundStateChanged(number, 1); }
-void ControlerData::SoundStoped(int number) { SoundStateChanged(number, 2); }
-void ControlerData::SoundNotfound(int number) { SoundStateChanged(number, 3); }
-void ControlerData::SoundError(int number) { SoundStateChanged(number, 4); }
+void ControlerData::SoundStarted(int number)
+{
+    SoundStateChanged(number, 1);
+}
+void ControlerData::SoundStoped(int number)
+{
+    SoundStateChanged(number, 2);
+}
+void ControlerData::SoundNotfound(int number)
+{
+    SoundStateChanged(number, 3);
+}
+void ControlerData::SoundError(int number)
+{
+    SoundStateChanged(number, 4);
+}
 
 void ControlerData::WriteSMS(QString text, int number)
 {

@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QMutex>
-
 #include <atomic>
 
 class BaseRoomV1;
@@ -125,7 +124,11 @@ private:
         int dataLength = 0;
         bool readOnly = false;
     };
-    enum class Refusal { Silent, Signal };
+    enum class Refusal
+    {
+        Silent,
+        Signal
+    };
 
     bool lookupControl(int index, std::initializer_list<int> types, ControlInfo *info);
     bool mayCommand(int index, Refusal refusal);
@@ -133,8 +136,7 @@ private:
     template <class Change>
     bool rewriteRecord(int index, std::initializer_list<int> types, int minimumFromD, Refusal refusal, Change change,
                        bool signalAfterWrite);
-    template <class Change>
-    void roomLampCommand(Change change);
+    template <class Change> void roomLampCommand(Change change);
     void globalArea(int byteInArea, int value, int extraByte = -1, int extraValue = 0);
     void heatArea(int value);
     int baseRegister();

@@ -63,9 +63,9 @@ struct SceneName
 
 struct ScenesStruct
 {
-    QList<SceneName> names;          // 10 scene-name slots
-    QList<GActivators> activators;   // 8 activator records
-    GActivators current;             // as last handed over by SetActivators
+    QList<SceneName> names;        // 10 scene-name slots
+    QList<GActivators> activators; // 8 activator records
+    GActivators current;           // as last handed over by SetActivators
 };
 
 // The decoded status header with the configured messages and archive parameters.

@@ -90,5 +90,6 @@ bool ModbusFrame::writeReplyMatches(const QByteArray &writeReq, const QByteArray
     // The acknowledgement echoes transaction, function, first register and register count.
     if (writeReq.size() < 13 || reply.size() != 12 || announcedFrameSize(reply) != reply.size())
         return false;
-    return word(reply, 0) == word(writeReq, 0) && reply.at(7) == writeReq.at(7) && reply.mid(8, 4) == writeReq.mid(8, 4);
+    return word(reply, 0) == word(writeReq, 0) && reply.at(7) == writeReq.at(7) &&
+           reply.mid(8, 4) == writeReq.mid(8, 4);
 }

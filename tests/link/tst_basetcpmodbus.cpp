@@ -112,10 +112,13 @@ QByteArray TestBaseTcpModbus::readVia(int address, int count)
     // Results come back queued into this thread, so nothing here races with the link thread.
     bool done = false;
     QByteArray result("no answer from the link thread");
-    const auto c = connect(link, &ProbeLink::readDone, this, [&](const QByteArray &data) {
-        result = data;
-        done = true;
-    }, Qt::QueuedConnection);
+    const auto c = connect(
+        link, &ProbeLink::readDone, this,
+        [&](const QByteArray &data) {
+            result = data;
+            done = true;
+        },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(link, "read", Qt::QueuedConnection, Q_ARG(int, address), Q_ARG(int, count));
     for (int i = 0; i < 2000 && !done; ++i)
         QTest::qWait(5);
@@ -126,7 +129,8 @@ QByteArray TestBaseTcpModbus::readVia(int address, int count)
 void TestBaseTcpModbus::writeVia(int address, const QByteArray &data)
 {
     bool done = false;
-    const auto c = connect(link, &ProbeLink::writeDone, this, [&] { done = true; }, Qt::QueuedConnection);
+    const auto c = connect(
+        link, &ProbeLink::writeDone, this, [&] { done = true; }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(link, "write", Qt::QueuedConnection, Q_ARG(int, address), Q_ARG(QByteArray, data));
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     disconnect(c);
@@ -135,9 +139,10 @@ void TestBaseTcpModbus::writeVia(int address, const QByteArray &data)
 void TestBaseTcpModbus::recordStates()
 {
     states.clear();
-    connect(link, &BaseTCPModbus::controlerStateChanged, this,
-            [this](QAbstractSocket::SocketState state, int ip) { states.append(qMakePair(state, ip)); },
-            Qt::QueuedConnection);
+    connect(
+        link, &BaseTCPModbus::controlerStateChanged, this,
+        [this](QAbstractSocket::SocketState state, int ip) { states.append(qMakePair(state, ip)); },
+        Qt::QueuedConnection);
 }
 
 void TestBaseTcpModbus::readRequestsAWholeNumberOfRegisters_data()
@@ -197,7 +202,8 @@ void TestBaseTcpModbus::writeSendsTheImageInWireOrder()
     startLink();
     writeVia(300, QByteArray::fromHex("0102030405060708"));
     QCOMPARE(server->requests().size(), 1);
-    QCOMPARE(server->requests().first().toHex(), QByteArray("00000000000f0010012c00040802010403060508 07").replace(' ', ""));
+    QCOMPARE(server->requests().first().toHex(),
+             QByteArray("00000000000f0010012c00040802010403060508 07").replace(' ', ""));
     QCOMPARE(server->registerAt(300), quint16(0x0201));
     QCOMPARE(server->registerAt(303), quint16(0x0807));
     QCOMPARE(readVia(300, 8).toHex(), QByteArray("0102030405060708"));
@@ -256,7 +262,8 @@ void TestBaseTcpModbus::faultyReplyGivesEmptyAndTheLinkRecovers_data()
     QTest::newRow("garbage") << int(Action::Raw) << QByteArray("GET / HTTP/1.0\r\n\r\n");
     QTest::newRow("byte count of another read")
         << int(Action::Raw) << QByteArray::fromHex("000000000007000304 01020304");
-    QTest::newRow("other function") << int(Action::Raw) << (QByteArray::fromHex("0000000000 3f00043c") + QByteArray(60, 1));
+    QTest::newRow("other function") << int(Action::Raw)
+                                    << (QByteArray::fromHex("0000000000 3f00043c") + QByteArray(60, 1));
     QTest::newRow("length promised, never delivered")
         << int(Action::Raw) << QByteArray::fromHex("0000000000 3f00033c0102");
 }
@@ -315,8 +322,7 @@ void TestBaseTcpModbus::connectionClosedMidReplyGivesEmpty()
     states.clear();
     server->enqueue(Action::CloseMidReply, 0, 20);
     QCOMPARE(readVia(0, 60), QByteArray());
-    QTRY_VERIFY(!states.isEmpty() &&
-                states.last().first == QAbstractSocket::UnconnectedState);
+    QTRY_VERIFY(!states.isEmpty() && states.last().first == QAbstractSocket::UnconnectedState);
     // Unconnected: no request goes out at all.
     server->clearRequests();
     QCOMPARE(readVia(0, 60), QByteArray());
@@ -332,8 +338,7 @@ void TestBaseTcpModbus::connectFallsBackToTheSecondAddressAndStaysThere()
     states.clear();
     QMetaObject::invokeMethod(link, "reconnectToControler", Qt::QueuedConnection);
     QTRY_COMPARE(server->connectionCount(), 2);
-    QTRY_VERIFY(!states.isEmpty() &&
-                states.last().first == QAbstractSocket::ConnectedState);
+    QTRY_VERIFY(!states.isEmpty() && states.last().first == QAbstractSocket::ConnectedState);
     QCOMPARE(states.last().second, 2);
     QCOMPARE(link->getConnectedAddress(), 2);
 }

@@ -1,17 +1,15 @@
-#include "controlerdata.h"
-#include "fakemodbusserver.h"
-#include "modbusframe.h"
-
 #include "baseroomv1.h"
 #include "boolcontrolv1.h"
 #include "bytecontrolv1.h"
 #include "controladdressing.h"
+#include "controlerdata.h"
 #include "dyntextcontrolv1.h"
+#include "fakemodbusserver.h"
 #include "lightcontrolv1.h"
+#include "modbusframe.h"
 #include "palettecontrolv1.h"
 
 #include <QtTest>
-
 #include <atomic>
 #include <functional>
 
@@ -182,14 +180,18 @@ void TestControlerData::startLink()
     link->SetControlerKeyX(short(KeyX));
     link->SetControlerPassword(short(PassKey));
     link->SetControlerRequest(short(RequestCode));
-    connect(link, &ControlerData::ReadyUpdateAlerts, this, [this](const ReservVariables &v) { alerts.append(v); },
-            Qt::QueuedConnection);
-    connect(link, &ControlerData::ReadyUpdateControls, this,
-            [this](const QList<SubsUpdate> &blocks, int) { updates.append(blocks); }, Qt::QueuedConnection);
-    connect(link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
-            Qt::QueuedConnection);
-    connect(link, &ControlerData::ControlDataWriten, this, [this](int index) { written.append(index); },
-            Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateAlerts, this, [this](const ReservVariables &v) { alerts.append(v); },
+        Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateControls, this,
+        [this](const QList<SubsUpdate> &blocks, int) { updates.append(blocks); }, Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
+        Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ControlDataWriten, this, [this](int index) { written.append(index); },
+        Qt::QueuedConnection);
     link->start();
     QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
@@ -232,15 +234,22 @@ void TestControlerData::blocksGroupControlsIntoReadsOfAtMost248Bytes_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("controls");
     QTest::addColumn<QString>("blocks");
-    QTest::newRow("registers 10, 12 and 200 give two blocks")
-        << 0 << "dyn:20:8 bool:24 byte:400" << "10-14/8[0,1] 200-202/4[2]";
-    QTest::newRow("sorted by address, offset added") << 0x100 << "byte:400 bool:24" << "268-269/2[1] 456-458/4[0]";
-    QTest::newRow("a record of 250 bytes is never polled") << 0 << "dyn:21:248 bool:24" << "12-13/2[1]";
-    QTest::newRow("248 bytes still fit one block") << 0 << "byte:0 byte:244" << "0-124/248[0,1]";
-    QTest::newRow("one byte more opens the next") << 0 << "byte:0 byte:246" << "0-2/4[0] 123-125/4[1]";
-    QTest::newRow("removed and static controls are skipped") << 0 << "removed:40 switch byte:80" << "40-42/4[2]";
-    QTest::newRow("odd address reads from the register below") << 0 << "dyn:7:4" << "3-6/6[0]";
-    QTest::newRow("lamps by number") << Offset << "lamp:2 lamp:1" << "356-364/16[1,0]";
+    QTest::newRow("registers 10, 12 and 200 give two blocks") << 0 << "dyn:20:8 bool:24 byte:400"
+                                                              << "10-14/8[0,1] 200-202/4[2]";
+    QTest::newRow("sorted by address, offset added") << 0x100 << "byte:400 bool:24"
+                                                     << "268-269/2[1] 456-458/4[0]";
+    QTest::newRow("a record of 250 bytes is never polled") << 0 << "dyn:21:248 bool:24"
+                                                           << "12-13/2[1]";
+    QTest::newRow("248 bytes still fit one block") << 0 << "byte:0 byte:244"
+                                                   << "0-124/248[0,1]";
+    QTest::newRow("one byte more opens the next") << 0 << "byte:0 byte:246"
+                                                  << "0-2/4[0] 123-125/4[1]";
+    QTest::newRow("removed and static controls are skipped") << 0 << "removed:40 switch byte:80"
+                                                             << "40-42/4[2]";
+    QTest::newRow("odd address reads from the register below") << 0 << "dyn:7:4"
+                                                               << "3-6/6[0]";
+    QTest::newRow("lamps by number") << Offset << "lamp:2 lamp:1"
+                                     << "356-364/16[1,0]";
 }
 
 void TestControlerData::blocksGroupControlsIntoReadsOfAtMost248Bytes()
@@ -381,7 +390,8 @@ void TestControlerData::accessRequestIsAnsweredInTheSameTick()
     int header = -1;
     for (int i = 0; i < requests.size(); ++i)
         if (isWrite(requests.at(i))) {
-            QCOMPARE(requests.at(i).toHex(), ModbusFrame::writeRequest(0, Offset + 18, QByteArray::fromHex("c023")).toHex());
+            QCOMPARE(requests.at(i).toHex(),
+                     ModbusFrame::writeRequest(0, Offset + 18, QByteArray::fromHex("c023")).toHex());
             QVERIFY(header >= 0 && isHeaderRead(requests.at(header)));
             QCOMPARE(i, header + 1); // answered by the tick that saw the request
             break;
@@ -429,8 +439,10 @@ void TestControlerData::lampCommandsRewriteTheRecord_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<bool>("signalled");
-    QTest::newRow("EnableLight") << "EnableLight" << -1 << QByteArray("f2000000000000ff") << QByteArray("f3000000000000ff") << true;
-    QTest::newRow("DisableLight") << "DisableLight" << -1 << QByteArray("f3000000000000ff") << QByteArray("f2000000000000ff") << true;
+    QTest::newRow("EnableLight") << "EnableLight" << -1 << QByteArray("f2000000000000ff")
+                                 << QByteArray("f3000000000000ff") << true;
+    QTest::newRow("DisableLight") << "DisableLight" << -1 << QByteArray("f3000000000000ff")
+                                  << QByteArray("f2000000000000ff") << true;
     QTest::newRow("brightness 20 stores level 4, keeps low bits")
         << "ChangeLightBright" << 20 << QByteArray("f70000000000000f") << QByteArray("470000000000000f") << true;
     QTest::newRow("switch already in byte 2 moves to free byte 1")
@@ -503,12 +515,12 @@ void TestControlerData::houseAndRoomCommandsSetTheirArea_data()
     QTest::newRow("house scene 3") << "GlobalScene3Activate" << QList<int>() << QByteArray("030b0c0d0e0f");
     QTest::newRow("room on") << "LightOnInRoom" << QList<int>{5} << QByteArray("0a0b64050e0f");
     QTest::newRow("room mini-scene 2") << "Miniscene2InRoom" << QList<int>{7} << QByteArray("0a0b02070e0f");
-    QTest::newRow("save mini-scene without global") << "SaveGlobalMiniLight" << QList<int>{0, 2, 5}
-                                                    << QByteArray("0a0b16050e0f");
-    QTest::newRow("save mini-scene and global") << "SaveGlobalMiniLight" << QList<int>{3, 1, 5}
-                                                << QByteArray("0a0315050e0f");
-    QTest::newRow("no mini-scene: nothing") << "SaveGlobalMiniLight" << QList<int>{3, 0, 5}
-                                            << QByteArray("0a0b0c0d0e0f");
+    QTest::newRow("save mini-scene without global")
+        << "SaveGlobalMiniLight" << QList<int>{0, 2, 5} << QByteArray("0a0b16050e0f");
+    QTest::newRow("save mini-scene and global")
+        << "SaveGlobalMiniLight" << QList<int>{3, 1, 5} << QByteArray("0a0315050e0f");
+    QTest::newRow("no mini-scene: nothing")
+        << "SaveGlobalMiniLight" << QList<int>{3, 0, 5} << QByteArray("0a0b0c0d0e0f");
     QTest::newRow("heating off") << "GlobalHeatOffActivate" << QList<int>() << QByteArray("0a0b0c0d650f");
     QTest::newRow("heating scene 2") << "GlobalHeatScene2Activate" << QList<int>() << QByteArray("0a0b0c0d020f");
     QTest::newRow("save heating scene 3") << "FloorHeatSave" << QList<int>{3} << QByteArray("0a0b0c0d170f");
@@ -699,24 +711,36 @@ void TestControlerData::roomLampCommandsEditTheLastReadRecords_data()
     QTest::addColumn<QList<int>>("arguments");
     QTest::addColumn<QByteArray>("before"); // lamps 1 and 2
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("sensor click: one sensed lamp on, all sensed turn off")
-        << "SensorClick" << QList<int>{2} << QByteArray("0300000002000000" "0100000002000000")
-        << QByteArray("0100000002000000" "0100000002000000");
+    QTest::newRow("sensor click: one sensed lamp on, all sensed turn off") << "SensorClick" << QList<int>{2}
+                                                                           << QByteArray("0300000002000000"
+                                                                                         "0100000002000000")
+                                                                           << QByteArray("0100000002000000"
+                                                                                         "0100000002000000");
     QTest::newRow("sensor bound to a lamp") << "SetSensorToLight" << QList<int>{1, 7}
-                                            << QByteArray("0100000000000000" "0100000000000000")
-                                            << QByteArray("0100000000000000" "0100000007000000");
-    QTest::newRow("scene switch moves to the first free lamp")
-        << "ChangeSwitchType" << QList<int>{4, 1, 9} << QByteArray("0104000000000402" "0000000000000301")
-        << QByteArray("0100000000000409" "0000000000000301");
-    QTest::newRow("plain switch drops its scene")
-        << "ChangeSwitchType" << QList<int>{4, 0, 9} << QByteArray("0104000000000402" "0004000000000000")
-        << QByteArray("0100000000000000" "0000000000000000");
-    QTest::newRow("delete clears the first place only")
-        << "DeleteSwitchInRoom" << QList<int>{4} << QByteArray("0004040000000401" "0000000000000401")
-        << QByteArray("0000040000000401" "0000000000000000");
+                                            << QByteArray("0100000000000000"
+                                                          "0100000000000000")
+                                            << QByteArray("0100000000000000"
+                                                          "0100000007000000");
+    QTest::newRow("scene switch moves to the first free lamp") << "ChangeSwitchType" << QList<int>{4, 1, 9}
+                                                               << QByteArray("0104000000000402"
+                                                                             "0000000000000301")
+                                                               << QByteArray("0100000000000409"
+                                                                             "0000000000000301");
+    QTest::newRow("plain switch drops its scene") << "ChangeSwitchType" << QList<int>{4, 0, 9}
+                                                  << QByteArray("0104000000000402"
+                                                                "0004000000000000")
+                                                  << QByteArray("0100000000000000"
+                                                                "0000000000000000");
+    QTest::newRow("delete clears the first place only") << "DeleteSwitchInRoom" << QList<int>{4}
+                                                        << QByteArray("0004040000000401"
+                                                                      "0000000000000401")
+                                                        << QByteArray("0000040000000401"
+                                                                      "0000000000000000");
     QTest::newRow("unbound switch writes nothing") << "SwitchLightClick" << QList<int>{8}
-                                                   << QByteArray("0104000000000000" "0000000000000000")
-                                                   << QByteArray("0104000000000000" "0000000000000000");
+                                                   << QByteArray("0104000000000000"
+                                                                 "0000000000000000")
+                                                   << QByteArray("0104000000000000"
+                                                                 "0000000000000000");
 }
 
 void TestControlerData::roomLampCommandsEditTheLastReadRecords()
@@ -759,9 +783,10 @@ void TestControlerData::roomIsPolledOnlyOnceConnected()
     const quint16 port = server->port();
     startLink();
     bool down = false;
-    connect(link, &BaseTCPModbus::controlerStateChanged, this,
-            [&down](QAbstractSocket::SocketState state) { down = down || state == QAbstractSocket::UnconnectedState; },
-            Qt::QueuedConnection);
+    connect(
+        link, &BaseTCPModbus::controlerStateChanged, this,
+        [&down](QAbstractSocket::SocketState state) { down = down || state == QAbstractSocket::UnconnectedState; },
+        Qt::QueuedConnection);
     // The controller goes away; the room opened meanwhile is not polled.
     server->close();
     QTRY_VERIFY_WITH_TIMEOUT(down, 5000);

@@ -1,19 +1,17 @@
-#include "controlerdata.h"
-#include "simprocess.h"
-
 #include "baseroomv1.h"
 #include "controladdressing.h"
+#include "controlerdata.h"
 #include "controltypes.h"
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "nappsettings.h"
 #include "roomsv1.h"
+#include "simprocess.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-
 #include <atomic>
 #include <functional>
 
@@ -120,12 +118,15 @@ void TestLinkSimulator::startLink(int readFunction)
     link->SetControlerPassword(short(settings.value(NAppSettings::PassKey).toInt()));
     link->SetControlerRequest(short(settings.value(NAppSettings::Request).toInt()));
     link->setMessParameters(settings.messages(), settings.parameters());
-    connect(link, &ControlerData::ReadyUpdateAlerts, this, [this](const ReservVariables &v) { alerts.append(v); },
-            Qt::QueuedConnection);
-    connect(link, &ControlerData::ReadyUpdateControls, this,
-            [this](const QList<SubsUpdate> &blocks, int) { updates.append(blocks); }, Qt::QueuedConnection);
-    connect(link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
-            Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateAlerts, this, [this](const ReservVariables &v) { alerts.append(v); },
+        Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateControls, this,
+        [this](const QList<SubsUpdate> &blocks, int) { updates.append(blocks); }, Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
+        Qt::QueuedConnection);
     link->start();
     QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
     QTRY_VERIFY_WITH_TIMEOUT(link->isAuthorized(), 10000);
@@ -244,7 +245,7 @@ void TestLinkSimulator::heatingCircuitFollowsTheNewSetPoint()
     QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, living));
     QVERIFY(applyNextUpdate(living));
     const double before = floor->temperature();
-    QVERIFY(before > 18.2); // it starts at 20 °C and heads for its own set-point
+    QVERIFY(before > 18.2);                          // it starts at 20 °C and heads for its own set-point
     inLink([this] { link->ChangeHeatTemp(0, 90); }); // 18 °C
     QTRY_VERIFY_WITH_TIMEOUT((applyNextUpdate(living) && floor->rawByte1() == 90), 10000);
     QTRY_VERIFY_WITH_TIMEOUT((applyNextUpdate(living) && floor->temperature() < before), 10000);
@@ -311,13 +312,14 @@ void TestLinkSimulator::mbpollReadsAndWritesTheSimulator()
     const QString port = QString::number(sim->port());
     QCOMPARE(sim->command("set 1000 4660"), QString("ok"));
     QProcess write;
-    write.start(mbpoll, {"-m", "tcp", "-p", port, "-a", "0", "-0", "-t", "4", "-r", "1001", "-1", "127.0.0.1", "77", "88"});
+    write.start(mbpoll,
+                {"-m", "tcp", "-p", port, "-a", "0", "-0", "-t", "4", "-r", "1001", "-1", "127.0.0.1", "77", "88"});
     QVERIFY(write.waitForFinished(10000));
     QCOMPARE(write.exitCode(), 0);
     for (const QString &table : {QStringLiteral("4"), QStringLiteral("3")}) {
         QProcess read;
-        read.start(mbpoll, {"-m", "tcp", "-p", port, "-a", "0", "-0", "-t", table, "-r", "1000", "-c", "3", "-1",
-                            "127.0.0.1"});
+        read.start(mbpoll,
+                   {"-m", "tcp", "-p", port, "-a", "0", "-0", "-t", table, "-r", "1000", "-c", "3", "-1", "127.0.0.1"});
         QVERIFY(read.waitForFinished(10000));
         QCOMPARE(read.exitCode(), 0);
         const QString out = QString::fromUtf8(read.readAllStandardOutput());

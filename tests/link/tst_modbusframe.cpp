@@ -27,10 +27,10 @@ void TestModbusFrame::readRequestIsByteExact_data()
     QTest::addColumn<int>("registers");
     QTest::addColumn<QByteArray>("frame");
     QTest::newRow("header of 30 registers") << 0 << 3 << 0 << 30 << QByteArray::fromHex("000000000006000300000 01e");
-    QTest::newRow("input registers, high address") << 0x1234 << 4 << 0x0136 << 124
-                                                   << QByteArray::fromHex("123400000006000401360 07c");
-    QTest::newRow("only low 16 bits of the identifier") << 0x12345 << 3 << 0xFFFF << 1
-                                                        << QByteArray::fromHex("23450000000600 03ffff0001");
+    QTest::newRow("input registers, high address")
+        << 0x1234 << 4 << 0x0136 << 124 << QByteArray::fromHex("123400000006000401360 07c");
+    QTest::newRow("only low 16 bits of the identifier")
+        << 0x12345 << 3 << 0xFFFF << 1 << QByteArray::fromHex("23450000000600 03ffff0001");
 }
 
 void TestModbusFrame::readRequestIsByteExact()
@@ -94,10 +94,9 @@ void TestModbusFrame::readReplyIsTakenOnlyWhenItAnswersTheRequest_data()
         << request << QByteArray::fromHex("00050000000700030401020304") << QByteArray::fromHex("02010403");
     QTest::newRow("exception reply") << request << QByteArray::fromHex("000500000003008302") << QByteArray();
     QTest::newRow("other function") << request << QByteArray::fromHex("00050000000700040401020304") << QByteArray();
-    QTest::newRow("other transaction") << request << QByteArray::fromHex("00060000000700030401020304")
-                                       << QByteArray();
-    QTest::newRow("byte count of another read") << request << QByteArray::fromHex("000500000005000302 0102")
-                                                << QByteArray();
+    QTest::newRow("other transaction") << request << QByteArray::fromHex("00060000000700030401020304") << QByteArray();
+    QTest::newRow("byte count of another read")
+        << request << QByteArray::fromHex("000500000005000302 0102") << QByteArray();
     QTest::newRow("byte count disagrees with length")
         << request << QByteArray::fromHex("00050000000700030601020304") << QByteArray();
     QTest::newRow("odd byte left over") << request << QByteArray::fromHex("0005000000080003040102030405")

@@ -156,7 +156,7 @@ void TestSimController::heatingDriftsTowardsTheSetPoint()
     SimController sim(project());
     const int at = sim.heatByte(1);
     QCOMPARE(sim.memory().byte(at), quint8(100));
-    panelWrites(sim, at, QByteArray::fromHex("6466"));  // set-point 102
+    panelWrites(sim, at, QByteArray::fromHex("6466")); // set-point 102
     sim.tick(0);
     sim.tick(1);
     QCOMPARE(sim.memory().byte(at), quint8(102));
@@ -194,13 +194,19 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("sound") << "sound 3" << "ok";
-    QTest::newRow("hexadecimal value") << "set 0x100 0x1234" << "ok";
-    QTest::newRow("unknown message") << "alarm 9" << "error: no message 9";
-    QTest::newRow("not a number") << "page x" << "error: not a number: x";
-    QTest::newRow("missing value") << "set 5" << "error: unknown command: set 5 (sound N, page N, secure N, alarm ID, "
-                                                 "clear, lock, set REG VALUE, get REG, status, quit)";
-    QTest::newRow("blank line") << "   " << "";
+    QTest::newRow("sound") << "sound 3"
+                           << "ok";
+    QTest::newRow("hexadecimal value") << "set 0x100 0x1234"
+                                       << "ok";
+    QTest::newRow("unknown message") << "alarm 9"
+                                     << "error: no message 9";
+    QTest::newRow("not a number") << "page x"
+                                  << "error: not a number: x";
+    QTest::newRow("missing value") << "set 5"
+                                   << "error: unknown command: set 5 (sound N, page N, secure N, alarm ID, "
+                                      "clear, lock, set REG VALUE, get REG, status, quit)";
+    QTest::newRow("blank line") << "   "
+                                << "";
 }
 
 void TestSimController::operatorCommandsAreCheckedAndAnswered()

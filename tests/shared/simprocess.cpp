@@ -30,7 +30,8 @@ bool SimProcess::start(const QString &projectFolder, const QStringList &extraArg
         m_error = QStringLiteral("no simulator at %1").arg(program());
         return false;
     }
-    QStringList arguments = {QStringLiteral("--project"), projectFolder, QStringLiteral("--port"), QStringLiteral("0"),
+    QStringList arguments = {QStringLiteral("--project"),  projectFolder,
+                             QStringLiteral("--port"),     QStringLiteral("0"),
                              QStringLiteral("--duration"), QString::number(durationSeconds)};
     arguments += extraArguments;
     m_process.start(program(), arguments);

@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -80,7 +79,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(durationOption)) {
         duration = parser.value(durationOption).toDouble(&ok);
         if (!ok || duration <= 0 || duration > 86400)
-            return fail(QStringLiteral("invalid duration (seconds, up to 86400): %1").arg(parser.value(durationOption)));
+            return fail(
+                QStringLiteral("invalid duration (seconds, up to 86400): %1").arg(parser.value(durationOption)));
     }
 
     SimProject project;

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QTextCodec>
-
 #include <cmath>
 
 namespace {
@@ -49,7 +48,7 @@ SimController::SimController(const SimProject &project) : m_project(project), m_
     for (int lamp : qAsConst(m_project.lamps))
         m_memory.setByte(lampByte(lamp), quint8(8 << 4)); // off, half brightness
     for (int circuit : qAsConst(m_project.heatCircuits)) {
-        m_memory.setByte(heatByte(circuit), 100);            // 20 °C
+        m_memory.setByte(heatByte(circuit), 100); // 20 °C
         m_memory.setByte(heatByte(circuit) + 1, 105 + circuit % 3 * 5);
     }
     writeScenesArea();

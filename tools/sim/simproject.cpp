@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -26,8 +25,8 @@ void collect(const XML::NodeElementPtr &element, SimProject *project)
         SimControl control;
         control.byteAddress = element->text(QStringLiteral("byteAddress")).toInt(&ok);
         if (ok && control.byteAddress >= 0) {
-            static const QStringList fourBytes = {QStringLiteral("bytecnt"), QStringLiteral("resbt"),
-                                                  QStringLiteral("hslider"), QStringLiteral("vslider"),
+            static const QStringList fourBytes = {QStringLiteral("bytecnt"),  QStringLiteral("resbt"),
+                                                  QStringLiteral("hslider"),  QStringLiteral("vslider"),
                                                   QStringLiteral("scenecnt"), QStringLiteral("pincode")};
             control.dataLength = fourBytes.contains(name) ? 4 : 1;
             if (name == QLatin1String("dyntextcnt"))
