@@ -67,24 +67,32 @@ void MainContentForm::setNavigationBarVisible(bool visible)
     }
 }
 
+namespace {
+
+// Status blocks arrive twice a second and mostly repeat the last one: only what differs is set, so an unchanged
+// indicator costs no repaint.
+void setStatus(NIconWidget *button, const QString &image, const QString &text, bool enabled)
+{
+    const QImage picture = NCoreApp::instance()->loadImage(NResources::path(image));
+    if (button->image().cacheKey() != picture.cacheKey())
+        button->setImage(picture);
+    button->setText(text);
+    if (button->isEnabled() != enabled)
+        button->setEnabled(enabled);
+}
+
+} // namespace
+
 void MainContentForm::setConnectionStatus(const QString &image, const QString &text, bool enabled)
 {
-    if (!m_bar)
-        return;
-    NIconWidget *button = m_bar->connectionButton();
-    button->setImage(NCoreApp::instance()->loadImage(NResources::path(image)));
-    button->setText(text);
-    button->setEnabled(enabled);
+    if (m_bar)
+        setStatus(m_bar->connectionButton(), image, text, enabled);
 }
 
 void MainContentForm::setAlarmStatus(const QString &image, const QString &text, bool enabled)
 {
-    if (!m_bar)
-        return;
-    NIconWidget *button = m_bar->alarmButton();
-    button->setImage(NCoreApp::instance()->loadImage(NResources::path(image)));
-    button->setText(text);
-    button->setEnabled(enabled);
+    if (m_bar)
+        setStatus(m_bar->alarmButton(), image, text, enabled);
 }
 
 void MainContentForm::setShowHideIcon(const QString &image)

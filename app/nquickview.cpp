@@ -1,7 +1,7 @@
 #include "nquickview.h"
 
+#include "extmessagebox.h"
 #include "ndeclarativeitem.h"
-#include "nmessagebox.h"
 
 #include <QResizeEvent>
 
@@ -61,7 +61,7 @@ void NQuickView::setContent(NDeclarativeItem *root)
     m_scene->addItem(root);
     m_root = root;
     connect(root, &QObject::destroyed, this, &NQuickView::_contentItemDestroyed);
-    m_messageBox = new NMessageBox();
+    m_messageBox = new ExtMessageBox();
     m_messageBox->hide();
     connect(m_messageBox, &QObject::destroyed, this, &NQuickView::_messageBoxDestroyed);
     m_scene->addItem(m_messageBox);

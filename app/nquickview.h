@@ -6,7 +6,7 @@
 #include <QGraphicsView>
 
 class NDeclarativeItem;
-class NMessageBox;
+class ExtMessageBox;
 
 class NQuickView : public QGraphicsView
 {
@@ -18,7 +18,7 @@ public:
 
     void setContent(NDeclarativeItem *root);
     NDeclarativeItem *content() const { return m_root; }
-    NMessageBox *messageBox() const { return m_messageBox; }
+    ExtMessageBox *messageBox() const { return m_messageBox; }
 
     // The item becomes the message box's content (the previous content is deleted) and the box is shown.
     void showMessageBox(NDeclarativeItem *item);
@@ -42,5 +42,5 @@ protected:
 private:
     QGraphicsScene *m_scene;
     NDeclarativeItem *m_root = nullptr;
-    NMessageBox *m_messageBox = nullptr;
+    ExtMessageBox *m_messageBox = nullptr;
 };
