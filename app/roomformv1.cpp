@@ -1,22 +1,117 @@
 #include "roomformv1.h"
 
+#include "applogging.h"
+#include "avcamcontrolv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
+#include "bytecontrolv1.h"
+#include "controlerdata.h"
+#include "controlimages.h"
+#include "controltexts.h"
+#include "controltypes.h"
+#include "dyntextcontrolv1.h"
+#include "extboolbutton.h"
+#include "extboolcontrol.h"
+#include "extbytebutton.h"
+#include "extbytecontrol.h"
+#include "extheatwidget.h"
+#include "extlightwidget.h"
+#include "extpalettewidget.h"
+#include "extpincodewidget.h"
+#include "extroomwidget.h"
+#include "extsceneswidget.h"
+#include "extscenewidget.h"
+#include "extsensorwidget.h"
+#include "extsliderwidget.h"
+#include "extstatuswidget.h"
+#include "extswitchwidget.h"
+#include "extsystemwidget.h"
+#include "exttextwidget.h"
+#include "exttoolwidget.h"
 #include "floorstructv1.h"
+#include "heatcontrolv1.h"
+#include "hslidercontrolv1.h"
+#include "ipcamcontrolv1.h"
+#include "lightcontrolv1.h"
 #include "mainstructv1.h"
 #include "ncoreapp.h"
 #include "niconwidget.h"
+#include "nimageutils.h"
 #include "nimagewidget.h"
 #include "nlabelwidget.h"
+#include "palettecontrolv1.h"
+#include "pincodecontrolv1.h"
+#include "resbtcontrolv1.h"
 #include "roomstructv1.h"
+#include "roomsv1.h"
+#include "savescenedialog.h"
+#include "scenecontrolv1.h"
+#include "sensorcontrolv1.h"
+#include "statuscontrolv1.h"
+#include "switchcontrolv1.h"
+#include "switchtypedialog.h"
 #include "systemcontrolv1.h"
+#include "textcontrolv1.h"
+#include "vslidercontrolv1.h"
+#include "weathercontrolv1.h"
+
+#include <QMetaObject>
 
 namespace {
-constexpr qreal TileWidth = 160;
-constexpr qreal TileHeight = 150;
-constexpr qreal CaptionHeight = 50;
+
+constexpr qreal PlaceholderWidth = 200;
+constexpr qreal PlaceholderHeight = 150;
+constexpr qreal BusyOpacity = 0.55;
+
+bool adminMode()
+{
+    return NCoreApp::instance()->settings().value(NAppSettings::ShowSettings).toBool();
+}
+
+QString text(int id)
+{
+    return NCoreApp::instance()->locale().text(id);
+}
+
+// The control widgets look their pictures up through the core object (project folder first, then the
+// resources), falling back to the widgets' own default pictures; the cache belongs to the open project.
+void useProjectImages()
+{
+    NCoreApp *core = NCoreApp::instance();
+    if (ControlImages::projectFolder() == core->projectDir() && ControlTexts::catalogue() == &core->locale())
+        return;
+    ControlTexts::setCatalogue(&core->locale());
+    ControlImages::setProjectFolder(core->projectDir());
+    ControlImages::setLoader([](const QString &name) {
+        const QImage image = NCoreApp::instance()->loadImage(name, true);
+        return image.isNull() ? ControlImages::load(name) : image;
+    });
+}
+
+QList<BaseRoomV1 *> childPages(BaseRoomV1 *page)
+{
+    QList<BaseRoomV1 *> children;
+    if (auto *root = dynamic_cast<MainStructV1 *>(page)) {
+        for (FloorStructV1 *floor : root->floors())
+            children.append(floor);
+    } else if (auto *floor = dynamic_cast<FloorStructV1 *>(page)) {
+        for (RoomStructV1 *child : floor->rooms())
+            children.append(child);
+    }
+    return children;
+}
+
+bool lampNamesSwitch(const LightControlV1 *lamp, int number)
+{
+    return number > 0 &&
+           (lamp->linkSwitch1() == number || lamp->linkSwitch2() == number || lamp->linkSwitch3() == number);
+}
+
 } // namespace
 
 RoomFormV1::RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : BaseForm(parent), m_room(room)
 {
+    useProjectImages();
     m_background = new NImageWidget(this);
     m_background->setFillMode(NImageWidget::PreserveAspectCrop);
     m_background->setZValue(-1);
@@ -26,83 +121,1162 @@ RoomFormV1::RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : BaseForm(paren
     m_caption->setFont(font);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_caption->setMargins(20, 0, 0, 0);
-    reloadRoom();
+
+    m_content = new NGraphicsWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+
+    m_dragLabel = new NLabelWidget(this);
+    m_dragLabel->setObjectName(QStringLiteral("dragLabel"));
+    m_dragLabel->setTextColor(QColor(0xf2, 0xb1, 0x34));
+    m_dragLabel->setFont(NCoreApp::instance()->font(4));
+    m_dragLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_dragLabel->setZValue(3);
+    m_dragLabel->setVisible(false);
+
+    m_scenesBar = new ExtScenesWidget(this);
+    m_scenesBar->setZValue(2);
+    m_scenesBar->setVisible(false);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalScene1Click, this, &RoomFormV1::GlobalScene1);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalScene2Click, this, &RoomFormV1::GlobalScene2);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalScene3Click, this, &RoomFormV1::GlobalScene3);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalScene4Click, this, &RoomFormV1::GlobalScene4);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalAllOnClick, this, &RoomFormV1::GlobalAllOn);
+    connect(m_scenesBar, &ExtScenesWidget::GlobalAllOffClick, this, &RoomFormV1::GlobalAllOff);
+    connect(m_scenesBar, &ExtScenesWidget::SceneSaveClick, this, &RoomFormV1::SceneSave);
+    connect(m_scenesBar, &ExtScenesWidget::EditDependanceClick, this, &RoomFormV1::EditDependance);
+    connect(m_scenesBar, &ExtScenesWidget::AllHeatOnOffClick, this, &RoomFormV1::AllHeatOnOff);
+
+    // The dependency bar: shown while dependency-editing mode is on; its toggle selects the switch-type sub-mode.
+    m_dependencyBar = new NGraphicsWidget(this);
+    m_dependencyBar->setObjectName(QStringLiteral("dependencyBar"));
+    m_dependencyBar->setBackgroundColor(QColor(0, 0, 0, 170));
+    m_dependencyBar->setCornerRadius(8);
+    m_dependencyBar->setZValue(2);
+    m_dependencyBar->setVisible(false);
+    m_switchTypeToggle = new ExtToolWidget(true, m_dependencyBar);
+    m_switchTypeToggle->setObjectName(QStringLiteral("switchTypeToggle"));
+    m_switchTypeToggle->setCheckable(true);
+    m_switchTypeToggle->setFont(NCoreApp::instance()->font(6));
+    m_switchTypeToggle->setCaption(text(61145));
+
+    buildPage();
+    createBottomBar();
 }
 
-RoomFormV1::~RoomFormV1() = default;
+RoomFormV1::~RoomFormV1()
+{
+    if (m_live) {
+        // A page deleted while shown must not stay the link's open room.
+        ControlerData *link = &NCoreApp::instance()->controler();
+        disconnect(link, nullptr, this, nullptr);
+        invoke("closeRoom");
+    }
+}
 
 QString RoomFormV1::caption() const
 {
     return m_room ? m_room->textB() : QString();
 }
 
-void RoomFormV1::clearTiles()
+NGraphicsWidget *RoomFormV1::widgetOf(const BaseControlV1 *record) const
 {
-    qDeleteAll(m_tiles);
+    return record ? m_widgets.value(record->uid()) : nullptr;
+}
+
+bool RoomFormV1::isSwitchTypeMode() const
+{
+    return m_dependencyMode && m_switchTypeToggle->isChecked();
+}
+
+bool RoomFormV1::isLampHighlighted(const LightControlV1 *lamp) const
+{
+    if (!m_dependencyMode || !lamp)
+        return false;
+    if (m_selectedSwitch > 0)
+        return lampNamesSwitch(lamp, m_selectedSwitch);
+    if (m_selectedSensor > 0)
+        return lamp->linkSensor() == m_selectedSensor;
+    return false;
+}
+
+// ---- Building ---------------------------------------------------------------------------------------------------
+
+void RoomFormV1::clearPage()
+{
+    for (const auto &entry : qAsConst(m_entries))
+        delete entry.second;
+    for (const auto &tile : qAsConst(m_childTiles))
+        delete tile.second;
+    m_entries.clear();
+    m_childTiles.clear();
+    m_statusEntries.clear();
+    m_widgets.clear();
     m_tiles.clear();
 }
 
-NIconWidget *RoomFormV1::addTile(const QString &image, const QString &text, double x, double y)
+void RoomFormV1::buildPage()
 {
-    auto *tile = new NIconWidget(this);
-    tile->setImage(NCoreApp::instance()->loadImage(image), false);
-    tile->setMode(NIconWidget::IconWithCaption);
-    tile->setCaption(text);
-    tile->setTextColor(Qt::white);
-    tile->setFont(NCoreApp::instance()->font(4));
-    tile->setGeometry(qMax(0.0, x), qMax(0.0, y) + CaptionHeight, TileWidth, TileHeight);
-    m_tiles.append(tile);
-    return tile;
-}
-
-void RoomFormV1::reloadRoom()
-{
-    clearTiles();
+    clearPage();
     if (!m_room) {
         m_caption->setText(QString());
         setBackgroundColorName(QString());
+        m_background->setVisible(false);
         return;
     }
     m_caption->setText(m_room->textB());
-    m_caption->setTextColor(QColor(m_room->fontColor()).isValid() ? QColor(m_room->fontColor()) : QColor(Qt::white));
+    const QColor captionColor(m_room->fontColor());
+    m_caption->setTextColor(captionColor.isValid() ? captionColor : QColor(Qt::white));
     setBackgroundColorName(m_room->foneColor());
     const QImage background = NCoreApp::instance()->loadImage(m_room->image(), true);
     m_background->setImage(background);
     m_background->setVisible(!background.isNull());
 
     for (BaseControlV1 *control : m_room->controls()) {
-        auto *system = dynamic_cast<SystemControlV1 *>(control);
-        if (!system)
-            continue;
-        NIconWidget *tile = addTile(system->image(), system->textB(), system->posX(), system->posY());
-        const auto number = RoomConstantsV1::FormNumbers(system->systType());
-        const QString fileName = system->fileName();
-        connect(tile, &NBaseWidget::clicked, this, [this, number, fileName]() { emit gotoSystem(number, fileName); });
+        if (control && !control->isRemoved())
+            addControlWidget(control);
     }
+    for (BaseRoomV1 *child : childPages(m_room)) {
+        if (child && !child->isRemoved())
+            addRoomTile(child);
+    }
+    placeChildren();
+}
 
-    QList<BaseRoomV1 *> children;
-    if (auto *root = dynamic_cast<MainStructV1 *>(m_room)) {
-        for (FloorStructV1 *floor : root->floors())
-            children.append(floor);
-    } else if (auto *floor = dynamic_cast<FloorStructV1 *>(m_room)) {
-        for (RoomStructV1 *child : floor->rooms())
-            children.append(child);
-    }
-    for (BaseRoomV1 *child : qAsConst(children)) {
-        if (child->isRemoved())
-            continue;
-        NIconWidget *tile = addTile(child->cont_image(), child->textB(), child->posX(), child->posY());
-        const auto kind = BaseRoomV1::TYPESYSTEM(child->projectKind());
-        const QString caption = child->textB();
-        connect(tile, &NBaseWidget::clicked, this, [this, kind, caption]() { emit gotoRoom(kind, caption); });
+void RoomFormV1::reloadRoom()
+{
+    closeDialogs();
+    setDependencyMode(false);
+    buildPage();
+    if (m_live) {
+        setupScenesBar();
+        resendRoom();
     }
 }
+
+void RoomFormV1::addRoomTile(BaseRoomV1 *child)
+{
+    auto *tile = new ExtRoomWidget(m_content);
+    tile->setRoom(child);
+    connect(tile, &NBaseWidget::clicked, this, &RoomFormV1::RoomClick);
+    connect(tile, &NBaseWidget::moveEmit, this, &RoomFormV1::moveRequest);
+    connect(tile, &NBaseWidget::startDrag, this, &RoomFormV1::DragWidget);
+    connect(tile, &NBaseWidget::endDrag, this, &RoomFormV1::EndDragWidget);
+    m_childTiles.append(qMakePair(child, tile));
+    m_tiles.append(tile);
+}
+
+void RoomFormV1::addControlWidget(BaseControlV1 *control)
+{
+    NBaseWidget *widget = nullptr;
+    switch (control->controlType()) {
+    case ControlTypes::Switch: {
+        auto *w = new ExtSwitchWidget(m_content);
+        w->setControl(static_cast<SwitchControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SwitchClick);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Sensor: {
+        auto *w = new ExtSensorWidget(m_content);
+        w->setControl(static_cast<SensorControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SensorClick);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Text: {
+        auto *w = new ExtTextWidget(m_content);
+        w->setControl(static_cast<TextControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::TextClicked);
+        widget = w;
+        break;
+    }
+    case ControlTypes::System: {
+        auto *w = new ExtSystemWidget(m_content);
+        w->setControl(static_cast<SystemControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::showSystem);
+        m_tiles.append(w);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Weather:
+    case ControlTypes::IpCam:
+    case ControlTypes::AVCam: {
+        // Camera and weather tiles get their own widgets with the media and weather parts; until then a plain
+        // tile with the record's name stands in their place.
+        auto *w = new NIconWidget(m_content);
+        w->placeFromRecord(control);
+        w->setMode(NIconWidget::IconWithCaption);
+        w->setCaptionBox(true);
+        w->setFont(NCoreApp::instance()->font(6));
+        w->setTextColor(Qt::white);
+        w->setCaption(control->textB());
+        w->setImage(ControlImages::image(control->controlType() == ControlTypes::Weather
+                                             ? QStringLiteral(":/resources/sun_clouds.png")
+                                             : QStringLiteral(":/resources/camera.png")));
+        qreal width = PlaceholderWidth, height = PlaceholderHeight;
+        if (auto *cam = dynamic_cast<IpCamControlV1 *>(control)) {
+            width = cam->width();
+            height = cam->height();
+        } else if (auto *av = dynamic_cast<AVCamControlV1 *>(control)) {
+            width = av->width();
+            height = av->height();
+        }
+        w->setSize(QSizeF(qMax<qreal>(width, 80), qMax<qreal>(height, 60)));
+        if (control->controlType() == ControlTypes::Weather)
+            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::WeathrClick);
+        else if (control->controlType() == ControlTypes::IpCam)
+            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
+        else
+            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Pincode: {
+        auto *w = new ExtPincodeWidget(m_content);
+        w->setControl(static_cast<PincodeControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::PincodeClick);
+        connect(w, &ExtPincodeWidget::ValueChange, this, &RoomFormV1::PincodeValueChange);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Status: {
+        auto *w = new ExtStatusWidget(m_content);
+        w->setControl(static_cast<StatusControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::StatusClick);
+        m_statusEntries.append(qMakePair(control, static_cast<NGraphicsWidget *>(w)));
+        widget = w;
+        break;
+    }
+    case ControlTypes::Bool: {
+        auto *w = new ExtBoolControl(m_content);
+        w->setControl(static_cast<BoolControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::BoolButtonClicked);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Btn: {
+        auto *w = new ExtBoolButton(m_content);
+        w->setControl(static_cast<BtnControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::BtnButtonClicked);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Byte: {
+        auto *w = new ExtByteControl(m_content);
+        w->setControl(static_cast<ByteControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteControlClicked);
+        connect(w, &ExtByteControl::ValueChange, this, &RoomFormV1::ByteButtonValueChange);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Heat: {
+        auto *w = new ExtHeatWidget(m_content);
+        w->setControl(static_cast<HeatControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::HeatClick);
+        connect(w, &ExtHeatWidget::ValueChange, this, &RoomFormV1::HeatTemp);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Light: {
+        auto *w = new ExtLightWidget(m_content);
+        w->setControl(static_cast<LightControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::LightClick);
+        connect(w, &ExtLightWidget::BrightnessChanged, this, &RoomFormV1::LightBrightChange);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Resbt: {
+        auto *w = new ExtByteButton(m_content);
+        w->setControl(static_cast<ResbtControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteButtonClicked);
+        connect(w, &ExtByteButton::ValueChange, this, &RoomFormV1::ResbtValueChange);
+        widget = w;
+        break;
+    }
+    case ControlTypes::DynText: {
+        auto *w = new ExtTextWidget(m_content);
+        w->setControl(static_cast<DynTextControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::TextClicked);
+        connect(w, &ExtTextWidget::textChanged, this, &RoomFormV1::TextWriterChanged);
+        widget = w;
+        break;
+    }
+    case ControlTypes::HSlider:
+    case ControlTypes::VSlider: {
+        const bool horizontal = control->controlType() == ControlTypes::HSlider;
+        auto *w = new ExtSliderWidget(horizontal ? 1 : 2, m_content);
+        if (horizontal)
+            w->setControl(static_cast<HSliderControlV1 *>(control));
+        else
+            w->setControl(static_cast<VSliderControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteControlClicked);
+        connect(w, &ExtSliderWidget::valueChanged, this, &RoomFormV1::SliderValueChange);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Palette: {
+        auto *w = new ExtPaletteWidget(m_content);
+        w->setControl(static_cast<PaletteControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::PaletteClick);
+        connect(w, &ExtPaletteWidget::colorChanged, this, &RoomFormV1::PaletteValueChanged);
+        widget = w;
+        break;
+    }
+    case ControlTypes::SceneCnt: {
+        auto *w = new ExtSceneWidget(m_content);
+        w->setControl(static_cast<SceneControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SceneClick);
+        connect(w, &ExtSceneWidget::valueChanged, this, &RoomFormV1::SceneValueChanged);
+        connect(w, &ExtSceneWidget::valuesEdited, this, &RoomFormV1::SceneValueEdited);
+        widget = w;
+        break;
+    }
+    default:
+        qCDebug(lcApp) << "no widget for control type" << control->controlType() << control->name();
+        return;
+    }
+    connect(widget, &NBaseWidget::moveEmit, this, &RoomFormV1::moveRequest);
+    connect(widget, &NBaseWidget::startDrag, this, &RoomFormV1::DragWidget);
+    connect(widget, &NBaseWidget::endDrag, this, &RoomFormV1::EndDragWidget);
+    m_entries.append(qMakePair(control, static_cast<NGraphicsWidget *>(widget)));
+    m_widgets.insert(control->uid(), widget);
+}
+
+void RoomFormV1::placeChildren()
+{
+    const QSizeF size = m_content->size();
+    for (const auto &entry : qAsConst(m_entries)) {
+        auto *widget = static_cast<NBaseWidget *>(entry.second);
+        if (widget->isDragging())
+            continue;
+        widget->setPos(
+            NImageUtils::percentToPoint(entry.first->posX(), entry.first->posY(), size.width(), size.height()));
+    }
+    for (const auto &tile : qAsConst(m_childTiles)) {
+        if (tile.second->isDragging())
+            continue;
+        tile.second->setPos(
+            NImageUtils::percentToPoint(tile.first->posX(), tile.first->posY(), size.width(), size.height()));
+    }
+}
+
+// ---- Showing and hiding ----------------------------------------------------------------------------------------
+
+void RoomFormV1::onShown()
+{
+    BaseForm::onShown();
+    showRoom();
+}
+
+void RoomFormV1::onHidden()
+{
+    BaseForm::onHidden();
+    hideRoom();
+}
+
+void RoomFormV1::showRoom()
+{
+    if (!m_room)
+        return;
+    const QImage background = NCoreApp::instance()->loadImage(m_room->image(), true);
+    m_background->setImage(background);
+    m_background->setVisible(!background.isNull());
+    m_dragLabel->setText(QString());
+    m_dragLabel->setVisible(adminMode());
+    setupScenesBar();
+    clearBusy();
+    const BaseRoomV1 *page = m_room;
+    invoke("setRoom", Q_ARG(const BaseRoomV1 *, page));
+    if (!m_live) {
+        ControlerData *link = &NCoreApp::instance()->controler();
+        connect(link, &ControlerData::ReadyUpdateControls, this, &RoomFormV1::ReadyUpdateControls,
+                Qt::QueuedConnection);
+        connect(link, &ControlerData::ControlDataWriten, this, &RoomFormV1::ControlDataWriten, Qt::QueuedConnection);
+        connect(link, &BaseTCPModbus::controlerStateChanged, this, &RoomFormV1::controlerStateChanged,
+                Qt::QueuedConnection);
+        m_live = true;
+    }
+}
+
+void RoomFormV1::hideRoom()
+{
+    if (m_dragged)
+        m_dragged->ungrabMouse();
+    m_dragged.clear();
+    m_dragLabel->setText(QString());
+    closeDialogs();
+    setDependencyMode(false);
+    if (!m_live)
+        return;
+    ControlerData *link = &NCoreApp::instance()->controler();
+    disconnect(link, &ControlerData::ReadyUpdateControls, this, &RoomFormV1::ReadyUpdateControls);
+    disconnect(link, &ControlerData::ControlDataWriten, this, &RoomFormV1::ControlDataWriten);
+    disconnect(link, &BaseTCPModbus::controlerStateChanged, this, &RoomFormV1::controlerStateChanged);
+    m_live = false;
+    invoke("closeRoom");
+}
+
+void RoomFormV1::setupScenesBar()
+{
+    if (!m_room)
+        return;
+    RoomsV1 &rooms = NCoreApp::instance()->rooms();
+    for (int i = 0; i < ExtScenesWidget::ButtonCount; ++i)
+        m_scenesBar->setButtonVisible(i, false);
+    const int kind = m_room->projectKind();
+    const int structKind = m_room->structKind();
+    const BaseRoomV1 *source = nullptr;
+    QList<int> shown;
+    const QList<int> scenes{ExtScenesWidget::Scene1, ExtScenesWidget::Scene2, ExtScenesWidget::Scene3,
+                            ExtScenesWidget::Scene4, ExtScenesWidget::AllOn,  ExtScenesWidget::AllOff};
+    if (kind == BaseRoomV1::LIGHT && structKind == 1) {
+        shown = scenes;
+        shown << ExtScenesWidget::Save << ExtScenesWidget::Dependencies;
+        source = m_room;
+    } else if (kind == BaseRoomV1::LIGHT && structKind == 3 && m_room->showScenes()) {
+        shown = scenes;
+        source = m_room;
+    } else if (kind == BaseRoomV1::HEAT && structKind == 3) {
+        shown = scenes;
+        shown << ExtScenesWidget::Save;
+        source = m_room;
+    } else if (kind == BaseRoomV1::HEAT && structKind == 2) {
+        shown = scenes;
+        shown << ExtScenesWidget::Save;
+        source = rooms.heatProject();
+    }
+    for (int which : qAsConst(shown))
+        m_scenesBar->setButtonVisible(which, true);
+    if (source && source->scenes().size() >= 4) {
+        for (int i = 0; i < 4; ++i)
+            m_scenesBar->setSceneCaption(i + 1, source->scenes().at(i));
+    }
+    m_scenesBar->button(ExtScenesWidget::Dependencies)->setCheckable(true);
+    m_scenesBar->button(ExtScenesWidget::Dependencies)->setChecked(m_dependencyMode);
+    m_scenesBar->arrange();
+    m_scenesBar->setVisible(m_room->showScenes() && !shown.isEmpty());
+    geometryChanged(geometry(), geometry());
+}
+
+// ---- Controller signals ----------------------------------------------------------------------------------------
+
+void RoomFormV1::ReadyUpdateControls(QList<SubsUpdate> answer, int offset)
+{
+    if (!m_room || !m_live)
+        return;
+    m_room->applyBlocks(SubsUpdate::toRegisterBlocks(answer), offset);
+    for (const auto &entry : qAsConst(m_entries))
+        refreshWidget(entry.first);
+}
+
+void RoomFormV1::refreshWidget(BaseControlV1 *control)
+{
+    NGraphicsWidget *widget = widgetOf(control);
+    if (!widget)
+        return;
+    // A control with a command on its way keeps what the user set until the link reports the write.
+    if (control->isLive()) {
+        auto *dynamic = static_cast<DynamicControlV1 *>(control);
+        if (dynamic->dataValid())
+            return;
+    }
+    switch (control->controlType()) {
+    case ControlTypes::Switch:
+        static_cast<ExtSwitchWidget *>(widget)->updateControl(static_cast<SwitchControlV1 *>(control));
+        static_cast<ExtSwitchWidget *>(widget)->setHighlighted(m_dependencyMode && m_selectedSwitch > 0 &&
+                                                               static_cast<SwitchControlV1 *>(control)->swcNumber() ==
+                                                                   m_selectedSwitch);
+        break;
+    case ControlTypes::Sensor:
+        static_cast<ExtSensorWidget *>(widget)->updateControl(static_cast<SensorControlV1 *>(control));
+        static_cast<ExtSensorWidget *>(widget)->setHighlighted(m_dependencyMode && m_selectedSensor > 0 &&
+                                                               static_cast<SensorControlV1 *>(control)->snrNumber() ==
+                                                                   m_selectedSensor);
+        break;
+    case ControlTypes::Bool:
+        static_cast<ExtBoolControl *>(widget)->updateControl(static_cast<BoolControlV1 *>(control));
+        break;
+    case ControlTypes::Btn:
+        static_cast<ExtBoolButton *>(widget)->updateControl(static_cast<BtnControlV1 *>(control));
+        break;
+    case ControlTypes::Byte:
+        static_cast<ExtByteControl *>(widget)->updateControl(static_cast<ByteControlV1 *>(control));
+        break;
+    case ControlTypes::Heat:
+        static_cast<ExtHeatWidget *>(widget)->updateControl(static_cast<HeatControlV1 *>(control));
+        break;
+    case ControlTypes::Light: {
+        auto *lamp = static_cast<LightControlV1 *>(control);
+        auto *w = static_cast<ExtLightWidget *>(widget);
+        w->updateControl(lamp);
+        w->setHighlighted(isLampHighlighted(lamp));
+        break;
+    }
+    case ControlTypes::Resbt:
+        static_cast<ExtByteButton *>(widget)->updateControl(static_cast<ResbtControlV1 *>(control));
+        break;
+    case ControlTypes::DynText:
+        static_cast<ExtTextWidget *>(widget)->updateControl(static_cast<DynTextControlV1 *>(control));
+        break;
+    case ControlTypes::HSlider:
+        static_cast<ExtSliderWidget *>(widget)->updateControl(static_cast<HSliderControlV1 *>(control));
+        break;
+    case ControlTypes::VSlider:
+        static_cast<ExtSliderWidget *>(widget)->updateControl(static_cast<VSliderControlV1 *>(control));
+        break;
+    case ControlTypes::Palette:
+        static_cast<ExtPaletteWidget *>(widget)->updateControl(static_cast<PaletteControlV1 *>(control));
+        break;
+    case ControlTypes::SceneCnt:
+        static_cast<ExtSceneWidget *>(widget)->updateControl(static_cast<SceneControlV1 *>(control));
+        break;
+    default:
+        break;
+    }
+}
+
+void RoomFormV1::ControlDataWriten(int index)
+{
+    setBusy(index, false);
+}
+
+void RoomFormV1::controlerStateChanged(QAbstractSocket::SocketState state, int ipadr)
+{
+    Q_UNUSED(ipadr)
+    if (!m_room)
+        return;
+    clearBusy();
+    for (const auto &entry : qAsConst(m_statusEntries))
+        static_cast<ExtStatusWidget *>(entry.second)->setStatus(int(state));
+}
+
+void RoomFormV1::setBusy(int index, bool busy)
+{
+    if (!m_room)
+        return;
+    BaseControlV1 *control = m_room->controlAt(index);
+    if (!control)
+        return;
+    if (busy) {
+        ++m_pending[index];
+    } else {
+        auto it = m_pending.find(index);
+        if (it != m_pending.end() && --it.value() > 0)
+            return;
+        m_pending.remove(index);
+    }
+    m_room->setDataValid(index, busy);
+    if (NGraphicsWidget *widget = widgetOf(control)) {
+        const bool marked = control->isLive() && static_cast<DynamicControlV1 *>(control)->dataValid();
+        widget->setOpacity(marked ? BusyOpacity : 1.0);
+    }
+}
+
+void RoomFormV1::clearBusy()
+{
+    m_pending.clear();
+    if (!m_room)
+        return;
+    m_room->clearDataValid();
+    for (const auto &entry : qAsConst(m_entries))
+        entry.second->setOpacity(1.0);
+}
+
+// ---- User changes ----------------------------------------------------------------------------------------------
+
+BaseControlV1 *RoomFormV1::senderControl(int *index) const
+{
+    *index = -1;
+    auto *widget = qobject_cast<NGraphicsWidget *>(sender());
+    if (!widget || !m_room)
+        return nullptr;
+    const int found = m_room->indexOfUid(widget->objectName());
+    BaseControlV1 *control = m_room->controlAt(found);
+    if (!control || control->isRemoved())
+        return nullptr;
+    *index = found;
+    return control;
+}
+
+void RoomFormV1::invoke(const char *method, QGenericArgument a, QGenericArgument b, QGenericArgument c,
+                        QGenericArgument d, QGenericArgument e)
+{
+    if (!QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), method, Qt::AutoConnection, a, b, c, d, e))
+        qCWarning(lcApp) << "controller operation not invoked:" << method;
+}
+
+void RoomFormV1::RoomClick()
+{
+    auto *tile = qobject_cast<ExtRoomWidget *>(sender());
+    if (!tile || !m_room)
+        return;
+    for (const auto &entry : qAsConst(m_childTiles)) {
+        // The page worker finds pages by their caption.
+        if (entry.second == tile)
+            emit gotoRoom(BaseRoomV1::TYPESYSTEM(entry.first->projectKind()), entry.first->textB());
+    }
+}
+
+void RoomFormV1::LightClick()
+{
+    int index;
+    auto *lamp = dynamic_cast<LightControlV1 *>(senderControl(&index));
+    if (!lamp || !qobject_cast<ExtLightWidget *>(sender()))
+        return;
+    if (m_dependencyMode) {
+        if (m_selectedSwitch > 0) {
+            const int number = m_selectedSwitch;
+            if (isLampHighlighted(lamp))
+                invoke("DelSwitchFromLamp", Q_ARG(int, index), Q_ARG(int, number));
+            else
+                invoke("AddSwitchToLamp", Q_ARG(int, index), Q_ARG(int, number));
+        } else if (m_selectedSensor > 0) {
+            const int number = isLampHighlighted(lamp) ? 0 : m_selectedSensor;
+            invoke("SetSensorToLight", Q_ARG(int, index), Q_ARG(int, number));
+        }
+        return;
+    }
+    if (lamp->offFlag())
+        invoke("EnableLight", Q_ARG(int, index));
+    else
+        invoke("DisableLight", Q_ARG(int, index));
+    for (int number : {int(lamp->linkSwitch1()), int(lamp->linkSwitch2()), int(lamp->linkSwitch3())}) {
+        if (SwitchControlV1 *sw = m_room->switchByNumber(number)) {
+            if (NGraphicsWidget *w = widgetOf(sw))
+                w->update();
+        }
+    }
+    if (SensorControlV1 *sensor = m_room->sensorByNumber(lamp->linkSensor())) {
+        if (NGraphicsWidget *w = widgetOf(sensor))
+            w->update();
+    }
+}
+
+void RoomFormV1::SwitchClick()
+{
+    int index;
+    auto *sw = dynamic_cast<SwitchControlV1 *>(senderControl(&index));
+    if (!sw || !qobject_cast<ExtSwitchWidget *>(sender()))
+        return;
+    if (m_dependencyMode) {
+        if (isSwitchTypeMode()) {
+            openSwitchTypeDialog(sw);
+            return;
+        }
+        if (sw->state() == 1)
+            return;
+        m_selectedSwitch = sw->swcNumber();
+        m_selectedSensor = -1;
+        repaintDependencies();
+        return;
+    }
+    if (sw->state() == 1) {
+        runScene(sw->linkValue());
+        return;
+    }
+    const int number = sw->swcNumber();
+    invoke("SwitchLightClick", Q_ARG(int, number));
+}
+
+void RoomFormV1::SensorClick()
+{
+    int index;
+    auto *sensor = dynamic_cast<SensorControlV1 *>(senderControl(&index));
+    if (!sensor || !qobject_cast<ExtSensorWidget *>(sender()))
+        return;
+    if (m_dependencyMode) {
+        m_selectedSensor = sensor->snrNumber();
+        m_selectedSwitch = -1;
+        repaintDependencies();
+        return;
+    }
+    const int number = sensor->snrNumber();
+    invoke("SensorClick", Q_ARG(int, number));
+}
+
+void RoomFormV1::ByteButtonClicked() {}
+void RoomFormV1::ByteControlClicked() {}
+
+void RoomFormV1::BoolButtonClicked()
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Bool)
+        return;
+    setBusy(index, true);
+    invoke("BoolClick", Q_ARG(int, index));
+}
+
+void RoomFormV1::BtnButtonClicked()
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Btn)
+        return;
+    invoke("BoolButton1Click", Q_ARG(int, index));
+}
+
+void RoomFormV1::TextClicked() {}
+void RoomFormV1::IpcamClick() {}
+void RoomFormV1::AvcamClick() {}
+void RoomFormV1::HeatClick() {}
+void RoomFormV1::WeathrClick() {}
+void RoomFormV1::HSliderClick() {}
+void RoomFormV1::VSliderClick() {}
+void RoomFormV1::PincodeClick() {}
+void RoomFormV1::PaletteClick() {}
+void RoomFormV1::SceneClick() {}
+void RoomFormV1::StatusClick() {}
+
+void RoomFormV1::showSystem()
+{
+    int index;
+    auto *system = dynamic_cast<SystemControlV1 *>(senderControl(&index));
+    if (!system || !qobject_cast<ExtSystemWidget *>(sender()))
+        return;
+    emit gotoSystem(RoomConstantsV1::FormNumbers(system->systType()), system->fileName());
+}
+
+void RoomFormV1::HeatTemp(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Heat)
+        return;
+    setBusy(index, true);
+    invoke("ChangeHeatTemp", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::LightBrightChange(int bright)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Light)
+        return;
+    setBusy(index, true);
+    invoke("ChangeLightBright", Q_ARG(int, index), Q_ARG(int, bright));
+}
+
+void RoomFormV1::ByteButtonValueChange(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Byte)
+        return;
+    setBusy(index, true);
+    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::ResbtValueChange(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Resbt)
+        return;
+    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::SliderValueChange(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control ||
+        (control->controlType() != ControlTypes::HSlider && control->controlType() != ControlTypes::VSlider))
+        return;
+    setBusy(index, true);
+    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::TextWriterChanged(QString text)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::DynText)
+        return;
+    invoke("TextWriteControlChange", Q_ARG(int, index), Q_ARG(QString, text));
+}
+
+void RoomFormV1::PincodeValueChange(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::Pincode)
+        return;
+    // A PIN pad has no live record of its own to mark; the command is all there is.
+    setBusy(index, true);
+    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::PaletteValueChanged(QColor color)
+{
+    int index;
+    auto *palette = dynamic_cast<PaletteControlV1 *>(senderControl(&index));
+    if (!palette)
+        return;
+    const int r = color.red(), g = color.green(), b = color.blue();
+    const int w = qMin(r, qMin(g, b));
+    setBusy(index, true);
+    if (palette->lmpNumber() < 1) {
+        // r, g, b and w as the four bytes of one value, low byte first.
+        const int value = int(quint32(r) | quint32(g) << 8 | quint32(b) << 16 | quint32(w) << 24);
+        invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    } else {
+        invoke("ChangePaletteBright", Q_ARG(int, index), Q_ARG(int, r / 25), Q_ARG(int, g / 25), Q_ARG(int, b / 25),
+               Q_ARG(int, w / 25));
+    }
+}
+
+void RoomFormV1::SceneValueChanged(int value)
+{
+    int index;
+    BaseControlV1 *control = senderControl(&index);
+    if (!control || control->controlType() != ControlTypes::SceneCnt)
+        return;
+    setBusy(index, true);
+    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+}
+
+void RoomFormV1::SceneValueEdited()
+{
+    int index;
+    auto *scene = dynamic_cast<SceneControlV1 *>(senderControl(&index));
+    auto *widget = qobject_cast<ExtSceneWidget *>(sender());
+    if (!scene || !widget)
+        return;
+    QList<SceneControlV1::SceneItem> items;
+    for (const ExtSceneWidget::Entry &entry : widget->entries()) {
+        SceneControlV1::SceneItem item;
+        item.value = entry.first;
+        item.text = entry.second;
+        items.append(item);
+    }
+    scene->setSceneItems(items);
+    m_room->setIsModified(true);
+}
+
+// ---- House-level buttons ---------------------------------------------------------------------------------------
+
+void RoomFormV1::runScene(int scene)
+{
+    switch (scene) {
+    case 1:
+        GlobalScene1();
+        break;
+    case 2:
+        GlobalScene2();
+        break;
+    case 3:
+        GlobalScene3();
+        break;
+    case 4:
+        GlobalScene4();
+        break;
+    default:
+        break;
+    }
+}
+
+void RoomFormV1::GlobalAllOn()
+{
+    if (!m_room)
+        return;
+    const int number = m_room->number();
+    if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)
+        invoke("LightOnInRoom", Q_ARG(int, number));
+    else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)
+        invoke("GlobalOnActivate");
+    else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)
+        invoke("GlobalHeatOnActivate");
+}
+
+void RoomFormV1::GlobalAllOff()
+{
+    if (!m_room)
+        return;
+    const int number = m_room->number();
+    if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)
+        invoke("LightOffInRoom", Q_ARG(int, number));
+    else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)
+        invoke("GlobalOffActivate");
+    else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)
+        invoke("GlobalHeatOffActivate");
+}
+
+namespace {
+const char *const RoomScenes[] = {"Miniscene1InRoom", "Miniscene2InRoom", "Miniscene3InRoom", "Miniscene4InRoom"};
+const char *const LightScenes[] = {"GlobalScene1Activate", "GlobalScene2Activate", "GlobalScene3Activate",
+                                   "GlobalScene4Activate"};
+const char *const HeatScenes[] = {"GlobalHeatScene1Activate", "GlobalHeatScene2Activate", "GlobalHeatScene3Activate",
+                                  "GlobalHeatScene4Activate"};
+} // namespace
+
+#define ROOM_SCENE_SLOT(n)                                                                                             \
+    void RoomFormV1::GlobalScene##n()                                                                                  \
+    {                                                                                                                  \
+        if (!m_room)                                                                                                   \
+            return;                                                                                                    \
+        const int number = m_room->number();                                                                           \
+        if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)                                   \
+            invoke(RoomScenes[n - 1], Q_ARG(int, number));                                                             \
+        else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)                              \
+            invoke(LightScenes[n - 1]);                                                                                \
+        else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)                               \
+            invoke(HeatScenes[n - 1]);                                                                                 \
+    }
+
+ROOM_SCENE_SLOT(1)
+ROOM_SCENE_SLOT(2)
+ROOM_SCENE_SLOT(3)
+ROOM_SCENE_SLOT(4)
+
+#undef ROOM_SCENE_SLOT
+
+// The controller has house-wide heating on and off only; the ECO toggle and the floor buttons use those.
+void RoomFormV1::AllHeatOnOff()
+{
+    m_heatEco = !m_heatEco;
+    invoke(m_heatEco ? "GlobalHeatOffActivate" : "GlobalHeatOnActivate");
+}
+
+void RoomFormV1::AllHeatFloorOn()
+{
+    invoke("GlobalHeatOnActivate");
+}
+
+void RoomFormV1::AllHeatFloorOff()
+{
+    invoke("GlobalHeatOffActivate");
+}
+
+void RoomFormV1::ensureSaveDialog()
+{
+    if (m_saveDialog)
+        return;
+    m_saveDialog = new SaveSceneDialog(this);
+    m_saveDialog->setZValue(10);
+    m_saveDialog->setGeometry(0, 0, size().width(), size().height());
+    m_saveDialog->setVisible(false);
+    connect(m_saveDialog, &SaveSceneDialog::CloseClicked, this, &RoomFormV1::DialogDontSave);
+    connect(m_saveDialog, &SaveSceneDialog::SaveClicked, this, &RoomFormV1::DialogSaveOK);
+}
+
+void RoomFormV1::ensureSwitchDialog()
+{
+    if (m_switchDialog)
+        return;
+    m_switchDialog = new SwitchTypeDialog(this);
+    m_switchDialog->setZValue(10);
+    m_switchDialog->setGeometry(0, 0, size().width(), size().height());
+    m_switchDialog->setVisible(false);
+    connect(m_switchDialog, &SwitchTypeDialog::CloseClicked, this, &RoomFormV1::SwitchClose);
+    connect(m_switchDialog, &SwitchTypeDialog::SaveClicked, this, &RoomFormV1::SwitchSave);
+}
+
+void RoomFormV1::SceneSave()
+{
+    if (!m_room)
+        return;
+    ensureSaveDialog();
+    m_saveDialog->setRoom(m_room);
+    m_saveDialog->setVisible(true);
+}
+
+void RoomFormV1::DialogSaveOK()
+{
+    if (!m_room || !m_saveDialog)
+        return;
+    const int global = m_saveDialog->globalScene();
+    const int mini = m_saveDialog->miniScene();
+    const int number = m_room->number();
+    if (m_room->projectKind() == BaseRoomV1::LIGHT && mini > 0)
+        invoke("SaveGlobalMiniLight", Q_ARG(int, global), Q_ARG(int, mini), Q_ARG(int, number));
+    else if (m_room->projectKind() == BaseRoomV1::HEAT && global > 0)
+        invoke("FloorHeatSave", Q_ARG(int, global));
+    m_room->setIsModified(true);
+    setupScenesBar();
+    m_saveDialog->setVisible(false);
+}
+
+void RoomFormV1::DialogDontSave()
+{
+    if (m_room)
+        m_room->setIsModified(true);
+    setupScenesBar();
+    if (m_saveDialog)
+        m_saveDialog->setVisible(false);
+}
+
+void RoomFormV1::openSwitchTypeDialog(const BaseControlV1 *control)
+{
+    auto *sw = dynamic_cast<const SwitchControlV1 *>(control);
+    if (!sw || !m_room)
+        return;
+    ensureSwitchDialog();
+    m_switchNumber = sw->swcNumber();
+    m_switchDialog->setData(m_room->scenes(), sw->state() == 1 ? 1 : 0, sw->linkValue());
+    m_switchDialog->setVisible(true);
+}
+
+void RoomFormV1::SwitchSave()
+{
+    if (!m_switchDialog)
+        return;
+    m_switchDialog->setVisible(false);
+    if (m_switchNumber < 1)
+        return;
+    const int number = m_switchNumber;
+    const int type = m_switchDialog->switchType();
+    const int code = m_switchDialog->sceneCode();
+    invoke("ChangeSwitchType", Q_ARG(int, number), Q_ARG(int, type), Q_ARG(int, code));
+}
+
+void RoomFormV1::SwitchClose()
+{
+    if (m_switchDialog)
+        m_switchDialog->setVisible(false);
+}
+
+// ---- Dependency-editing mode -----------------------------------------------------------------------------------
+
+void RoomFormV1::EditDependance()
+{
+    setDependencyMode(!m_dependencyMode);
+}
+
+void RoomFormV1::setDependencyMode(bool on)
+{
+    m_dependencyMode = on;
+    m_selectedSwitch = -1;
+    m_selectedSensor = -1;
+    if (!on && m_switchTypeToggle)
+        m_switchTypeToggle->setChecked(false);
+    if (m_dependencyBar)
+        m_dependencyBar->setVisible(on);
+    if (m_scenesBar && m_scenesBar->button(ExtScenesWidget::Dependencies)) {
+        m_scenesBar->button(ExtScenesWidget::Dependencies)->setCheckable(true);
+        m_scenesBar->button(ExtScenesWidget::Dependencies)->setChecked(on);
+    }
+    repaintDependencies();
+}
+
+void RoomFormV1::repaintDependencies()
+{
+    for (const auto &entry : qAsConst(m_entries)) {
+        const int type = entry.first->controlType();
+        auto *widget = static_cast<NBaseWidget *>(entry.second);
+        if (type == ControlTypes::Light) {
+            widget->setHighlighted(isLampHighlighted(static_cast<LightControlV1 *>(entry.first)));
+        } else if (type == ControlTypes::Switch) {
+            widget->setHighlighted(m_dependencyMode && m_selectedSwitch > 0 &&
+                                   static_cast<SwitchControlV1 *>(entry.first)->swcNumber() == m_selectedSwitch);
+        } else if (type == ControlTypes::Sensor) {
+            widget->setHighlighted(m_dependencyMode && m_selectedSensor > 0 &&
+                                   static_cast<SensorControlV1 *>(entry.first)->snrNumber() == m_selectedSensor);
+        }
+    }
+}
+
+// ---- Dragging --------------------------------------------------------------------------------------------------
+
+void RoomFormV1::moveRequest()
+{
+    auto *widget = qobject_cast<NBaseWidget *>(sender());
+    if (widget)
+        widget->armDragTimer(m_live && m_room && adminMode());
+}
+
+void RoomFormV1::DragWidget()
+{
+    auto *widget = qobject_cast<NBaseWidget *>(sender());
+    if (!widget || !m_live || !m_room || !adminMode())
+        return;
+    emit ResetTimer();
+    m_room->setIsModified(true);
+    m_dragged = widget;
+    m_dragLabel->setText(text(61103));
+    m_dragLabel->setVisible(true);
+}
+
+void RoomFormV1::EndDragWidget()
+{
+    auto *widget = qobject_cast<NBaseWidget *>(sender());
+    if (!widget || !m_room || !adminMode())
+        return;
+    emit ResetTimer();
+    m_room->setIsModified(true);
+    // Keep the widget inside the content and remember where it was put, in percent of the content.
+    const QSizeF area = m_content->size();
+    QPointF at = widget->pos();
+    at.setX(qBound<qreal>(0, at.x(), qMax<qreal>(0, area.width() - widget->size().width())));
+    at.setY(qBound<qreal>(0, at.y(), qMax<qreal>(0, area.height() - widget->size().height())));
+    widget->setPos(at);
+    const QPointF percent = NImageUtils::pointToPercent(at.x(), at.y(), area.width(), area.height());
+    if (BaseControlV1 *control = m_room->controlByUid(widget->objectName())) {
+        control->setPosX(percent.x());
+        control->setPosY(percent.y());
+    } else {
+        for (const auto &tile : qAsConst(m_childTiles)) {
+            if (tile.second == widget) {
+                tile.first->setPosX(percent.x());
+                tile.first->setPosY(percent.y());
+            }
+        }
+    }
+    m_dragged.clear();
+    m_dragLabel->setText(QString());
+}
+
+// ---- Editing hooks ---------------------------------------------------------------------------------------------
+
+void RoomFormV1::createBottomBar() {}
+
+void RoomFormV1::closeDialogs()
+{
+    if (m_saveDialog)
+        m_saveDialog->setVisible(false);
+    if (m_switchDialog)
+        m_switchDialog->setVisible(false);
+}
+
+void RoomFormV1::resendRoom()
+{
+    if (!m_live || !m_room)
+        return;
+    const BaseRoomV1 *page = m_room;
+    invoke("setRoom", Q_ARG(const BaseRoomV1 *, page));
+}
+
+// ---- Layout ----------------------------------------------------------------------------------------------------
 
 void RoomFormV1::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     BaseForm::geometryChanged(newGeometry, oldGeometry);
+    const qreal w = newGeometry.width();
+    const qreal h = newGeometry.height();
     if (m_background)
-        m_background->setGeometry(0, 0, newGeometry.width(), newGeometry.height());
+        m_background->setGeometry(0, 0, w, h);
     if (m_caption)
-        m_caption->setGeometry(0, 0, newGeometry.width(), CaptionHeight);
+        m_caption->setGeometry(0, 0, w, CaptionHeight);
+    if (m_dragLabel)
+        m_dragLabel->setGeometry(w / 2, 0, w / 2 - 20, CaptionHeight);
+    if (m_scenesBar) {
+        m_scenesBar->arrange();
+        m_scenesBar->setPos(w - BarWidth - 10, CaptionHeight);
+        m_scenesBar->setWidth(BarWidth);
+    }
+    if (m_dependencyBar) {
+        const qreal barW = 170, barH = 56;
+        m_dependencyBar->setGeometry(w - BarWidth - barW - 20, CaptionHeight, barW, barH);
+        m_switchTypeToggle->setGeometry(5, 5, barW - 10, barH - 10);
+    }
+    if (m_saveDialog)
+        m_saveDialog->setGeometry(0, 0, w, h);
+    if (m_switchDialog)
+        m_switchDialog->setGeometry(0, 0, w, h);
+    if (m_content) {
+        const QSizeF before = m_content->size();
+        m_content->setGeometry(0, CaptionHeight, w, qMax<qreal>(0, h - CaptionHeight));
+        if (before != m_content->size())
+            placeChildren();
+    }
 }

@@ -1,32 +1,69 @@
 #pragma once
 
-// The page of one project page (root, floor or room): its background, caption and the tiles that lead to its
-// system pages and child pages. The live controls of the page are added on top of this. GUI thread only.
+// The page of one project page (root, floor or room): background, caption, the widget of every placed control,
+// the tiles of its child pages and the house-level button bar. While shown it keeps the controls live from the
+// controller's polls and turns touches into controller commands, queued into the link thread. GUI thread only.
 
 #include "baseform.h"
 #include "baseroomv1.h"
+#include "controlerdatatypes.h"
 #include "roomconstantsv1.h"
 
+#include <QAbstractSocket>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 
+class BaseControlV1;
+class ExtRoomWidget;
+class ExtScenesWidget;
+class ExtToolWidget;
+class LightControlV1;
+class NBaseWidget;
+class NGraphicsWidget;
 class NIconWidget;
 class NImageWidget;
 class NLabelWidget;
+class SaveSceneDialog;
+class SwitchTypeDialog;
 
 class RoomFormV1 : public BaseForm
 {
     Q_OBJECT
 
 public:
+    static constexpr qreal CaptionHeight = 50;
+    static constexpr qreal BarWidth = 150;
+
     explicit RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent = nullptr);
     ~RoomFormV1() override;
 
     BaseRoomV1 *room() const { return m_room; }
     QString caption() const;
-    // The tiles that lead elsewhere, in the order the page lists them.
+    // The tiles that lead elsewhere (system buttons, then child pages), in the order the page lists them.
     QList<NIconWidget *> tiles() const { return m_tiles; }
+    // Parent of every control widget and child tile; record positions are percent of its size.
+    NGraphicsWidget *content() const { return m_content; }
+    ExtScenesWidget *scenesBar() const { return m_scenesBar; }
+    // The widget of a control record (by its uid), or null.
+    NGraphicsWidget *widgetOf(const QString &uid) const { return m_widgets.value(uid); }
+    NGraphicsWidget *widgetOf(const BaseControlV1 *record) const;
+    NLabelWidget *dragLabel() const { return m_dragLabel; }
 
-    // Reads caption, background and tiles from the page again (after the page's settings changed).
+    // True between showing and hiding: the page receives the controller's signals.
+    bool isLive() const { return m_live; }
+    bool isDependencyMode() const { return m_dependencyMode; }
+    bool isSwitchTypeMode() const;
+    NGraphicsWidget *dependencyBar() const { return m_dependencyBar; }
+    ExtToolWidget *switchTypeToggle() const { return m_switchTypeToggle; }
+    int selectedSwitch() const { return m_selectedSwitch; }
+    int selectedSensor() const { return m_selectedSensor; }
+    // Lamps drawn as linked to the selected switch or sensor.
+    bool isLampHighlighted(const LightControlV1 *lamp) const;
+    SaveSceneDialog *saveSceneDialog() const { return m_saveDialog; }
+    SwitchTypeDialog *switchTypeDialog() const { return m_switchDialog; }
+
+    // Builds the page again from its model page (after the page's settings or controls changed).
     virtual void reloadRoom();
 
 signals:
@@ -34,15 +71,125 @@ signals:
     void gotoRoom(BaseRoomV1::TYPESYSTEM num, QString name);
     void ResetTimer();
 
+public slots:
+    void ReadyUpdateControls(QList<SubsUpdate> answer, int offset);
+    void ControlDataWriten(int index);
+    void controlerStateChanged(QAbstractSocket::SocketState state, int ipadr);
+
+    virtual void RoomClick();
+    virtual void LightClick();
+    virtual void SwitchClick();
+    virtual void SensorClick();
+    virtual void ByteButtonClicked();
+    virtual void ByteControlClicked();
+    virtual void BoolButtonClicked();
+    virtual void BtnButtonClicked();
+    virtual void TextClicked();
+    virtual void IpcamClick();
+    virtual void AvcamClick();
+    virtual void HeatClick();
+    virtual void WeathrClick();
+    virtual void HSliderClick();
+    virtual void VSliderClick();
+    virtual void PincodeClick();
+    virtual void PaletteClick();
+    virtual void SceneClick();
+    virtual void StatusClick();
+    virtual void showSystem();
+
+    virtual void HeatTemp(int value);
+    virtual void LightBrightChange(int bright);
+    virtual void ByteButtonValueChange(int value);
+    virtual void ResbtValueChange(int value);
+    virtual void SliderValueChange(int value);
+    virtual void TextWriterChanged(QString text);
+    virtual void PincodeValueChange(int value);
+    virtual void PaletteValueChanged(QColor color);
+    virtual void SceneValueChanged(int value);
+    virtual void SceneValueEdited();
+
+    void GlobalAllOn();
+    void GlobalAllOff();
+    void GlobalScene1();
+    void GlobalScene2();
+    void GlobalScene3();
+    void GlobalScene4();
+    void AllHeatOnOff();
+    void AllHeatFloorOn();
+    void AllHeatFloorOff();
+    void SceneSave();
+    void DialogSaveOK();
+    void DialogDontSave();
+    void SwitchSave();
+    void SwitchClose();
+    void EditDependance();
+    void DragWidget();
+    void EndDragWidget();
+    void moveRequest();
+
 protected:
+    // Connects to the controller and starts polling this page.
+    virtual void showRoom();
+    // Disconnects and stops polling.
+    virtual void hideRoom();
+    virtual void addRoomTile(BaseRoomV1 *child);
+    virtual void addControlWidget(BaseControlV1 *control);
+    // Editing hooks: the bottom button bar of the editor, closing its dialogs, telling the link the page's
+    // controls again after they changed.
+    virtual void createBottomBar();
+    virtual void closeDialogs();
+    virtual void resendRoom();
+
+    void onShown() override;
+    void onHidden() override;
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
+    // The record of the widget that sent the current signal and its index in the page; null / -1 otherwise.
+    BaseControlV1 *senderControl(int *index) const;
+    // Invokes a controller operation by name, queued into the link thread.
+    static void invoke(const char *method, QGenericArgument a = QGenericArgument(),
+                       QGenericArgument b = QGenericArgument(), QGenericArgument c = QGenericArgument(),
+                       QGenericArgument d = QGenericArgument(), QGenericArgument e = QGenericArgument());
+    void refreshWidget(BaseControlV1 *control);
+    void setBusy(int index, bool busy);
+    void clearBusy();
+    void setupScenesBar();
+    void placeChildren();
+
 private:
-    void clearTiles();
-    NIconWidget *addTile(const QString &image, const QString &caption, double x, double y);
+    void buildPage();
+    void clearPage();
+    void runScene(int scene);
+    void repaintDependencies();
+    void setDependencyMode(bool on);
+    void openSwitchTypeDialog(const BaseControlV1 *control);
+    void ensureSaveDialog();
+    void ensureSwitchDialog();
 
     BaseRoomV1 *m_room;
     NImageWidget *m_background = nullptr;
     NLabelWidget *m_caption = nullptr;
+    NGraphicsWidget *m_content = nullptr;
+    ExtScenesWidget *m_scenesBar = nullptr;
+    NGraphicsWidget *m_dependencyBar = nullptr;
+    ExtToolWidget *m_switchTypeToggle = nullptr;
+    NLabelWidget *m_dragLabel = nullptr;
+    SaveSceneDialog *m_saveDialog = nullptr;
+    SwitchTypeDialog *m_switchDialog = nullptr;
     QList<NIconWidget *> m_tiles;
+    // Widgets in the order of the page's controls; child tiles after them. Keyed by record uid for lookups.
+    QList<QPair<BaseControlV1 *, NGraphicsWidget *>> m_entries;
+    QList<QPair<BaseRoomV1 *, ExtRoomWidget *>> m_childTiles;
+    QHash<QString, NGraphicsWidget *> m_widgets;
+    QList<QPair<BaseControlV1 *, NGraphicsWidget *>> m_statusEntries;
+    // Commands on their way per control index: a slider drag sends several, and the mark stays until the last
+    // of them is reported written.
+    QHash<int, int> m_pending;
+    bool m_live = false;
+    bool m_dependencyMode = false;
+    bool m_heatEco = false;
+    int m_selectedSwitch = -1;
+    int m_selectedSensor = -1;
+    int m_switchNumber = -1;
+    QPointer<NBaseWidget> m_dragged;
 };

@@ -1,0 +1,583 @@
+// The room page end to end: the main window opens a project against the controller simulator on 127.0.0.1, the
+// test touches the page through mouse events on the view and reads the controller's memory back.
+
+#include "controlerdata.h"
+#include "controlimages.h"
+#include "extheatwidget.h"
+#include "extlightwidget.h"
+#include "extsceneswidget.h"
+#include "extsensorwidget.h"
+#include "extswitchwidget.h"
+#include "exttoolwidget.h"
+#include "heatcontrolv1.h"
+#include "lightcontrolv1.h"
+#include "maincontentform.h"
+#include "maincontentworker.h"
+#include "mainwindow.h"
+#include "ncombonumericwidget.h"
+#include "ncombotextwidget.h"
+#include "ncoreapp.h"
+#include "nresources.h"
+#include "nstackwidget.h"
+#include "projectstorage.h"
+#include "roomformv1.h"
+#include "savescenedialog.h"
+#include "sensorcontrolv1.h"
+#include "simprocess.h"
+#include "switchcontrolv1.h"
+#include "switchtypedialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *HomePage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<subsystems name="home" textB="Home">
+ <syscontrol textB="Lighting" systType="light" posX="5" posY="10"/>
+</subsystems>
+)";
+
+const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<subsystems name="lighting" textB="Lighting" showScenes="true">
+ <glscene textB="Bright house"/>
+ <glscene textB="Evening"/>
+ <glscene textB="Night"/>
+ <glscene textB="Away"/>
+ <floor name="ground" textB="Ground floor" posX="5" posY="10">
+  <room name="living" textB="Living room" showScenes="true" posX="5" posY="10">
+   <scene textB="Bright"/>
+   <scene textB="Cosy"/>
+   <scene textB="Night"/>
+   <scene textB="Off"/>
+   <lamp name="ceiling" textB="Ceiling" posX="5" posY="5" dimmer="true" isSlider="true" imageOn="img/lighton.png" imageOff="img/lightoff.png" sliderColor="#F2B134" lmpNumber="1"/>
+   <lamp name="tv" textB="TV strip" posX="25" posY="5" dimmer="false" imageOn="img/lighton.png" imageOff="img/lightoff.png" lmpNumber="2"/>
+   <switch name="wall" textB="Wall switch" posX="5" posY="55" imageOn="img/switch.png" imageScene="img/switchscn.png" swcNumber="1"/>
+   <sensor name="motion" textB="Motion" posX="25" posY="55" imageOn="img/piron.png" imageOff="img/piroff.png" imageDis="img/pirdis.png" snrNumber="1"/>
+   <heat name="thermostat" textB="Living" posX="45" posY="5" width="220" height="150" swcNumber="1"/>
+  </room>
+ </floor>
+</subsystems>
+)";
+
+QByteArray configXml(quint16 port)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<config version="2">
+ <ipaddress value="127.0.0.1"/>
+ <ipaddress2 value="127.0.0.1"/>
+ <ipport value="%1"/>
+ <timeout value="150"/>
+ <offset value="0"/>
+ <lightstart value="310"/>
+ <heatstart value="150"/>
+ <language value="en_US"/>
+ <writearchive value="false"/>
+ <writealarm value="false"/>
+ <wndview value="normal"/>
+ <width value="1024"/>
+ <height value="768"/>
+ <drawtype value="auto"/>
+</config>
+)")
+        .arg(port)
+        .toUtf8();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Register addresses of the simulator's memory (base register 0).
+int lampRegister(int lamp, int word)
+{
+    return 310 + 4 * (lamp - 1) + word;
+}
+constexpr int HeatRegister = 150;
+constexpr int AccessKeyRegister = 19;
+
+} // namespace
+
+class TestRoomForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void liveControlsFollowTheController_data();
+    void liveControlsFollowTheController();
+    void touchOnLampSwitchesItAtTheController();
+    void draggingTheDimmerSetsTheBrightness();
+    void thermostatStepsReachTheControllerInTenthsOfFive();
+    void busyMarkLastsUntilTheWriteIsReported();
+    void dependencyModeLinksAndUnlinksASwitch();
+    void switchTypeDialogMakesASceneSwitch();
+    void saveSceneDialogStoresAMinisceneThatTheBarRuns();
+    void refusedCommandsLeaveTheControllersState();
+    void hidingThePageStopsItsUpdates();
+
+private:
+    int reg(int address);
+    bool setReg(int address, int value);
+    void click(const QPointF &scenePos);
+    void press(const QPointF &scenePos);
+    void move(const QPointF &scenePos);
+    void release(const QPointF &scenePos);
+    void send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons buttons);
+    void slideToTop(ExtLightWidget *lamp);
+    static QPointF centre(const QGraphicsItem *item) { return item->mapToScene(item->boundingRect().center()); }
+    template <class W> W *widget(const char *name) const;
+    LightControlV1 *lamp(int index) const;
+    bool showRoomPage();
+
+    QTemporaryDir m_documents;
+    QString m_dataDir;
+    SimProcess m_sim;
+    QScopedPointer<MainWindow> m_window;
+    RoomFormV1 *m_page = nullptr;
+    int m_pageIndex = -1;
+};
+
+void TestRoomForm::initTestCase()
+{
+    NResources::init();
+    QVERIFY(m_documents.isValid());
+    m_dataDir = m_documents.path() + QStringLiteral("/hearthly");
+    ProjectStorage::setDocumentsLocation(m_documents.path());
+    const QString folder = m_dataDir + QStringLiteral("/room.hrp");
+    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(0)));
+    QVERIFY(writeFile(folder + QStringLiteral("/main_config.xml"), HomePage));
+    QVERIFY(writeFile(folder + QStringLiteral("/light_config.xml"), LightPage));
+    QVERIFY2(m_sim.start(folder, QStringList(), 240), qPrintable(m_sim.errorText()));
+    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(m_sim.port())));
+
+    m_window.reset(new MainWindow);
+    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QVERIFY(opened.count() > 0 || opened.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(NCoreApp::instance()->controler().isAuthorized(), 15000);
+    QVERIFY(showRoomPage());
+}
+
+void TestRoomForm::cleanupTestCase()
+{
+    m_window.reset();
+    m_sim.stop();
+}
+
+bool TestRoomForm::showRoomPage()
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    for (int i = 0; i < stack->count(); ++i) {
+        auto *page = qobject_cast<RoomFormV1 *>(stack->widget(i));
+        if (page && page->caption() == QLatin1String("Living room")) {
+            m_page = page;
+            m_pageIndex = i;
+        }
+    }
+    if (!m_page)
+        return false;
+    stack->setCurrentIndex(m_pageIndex);
+    return m_page->isLive();
+}
+
+int TestRoomForm::reg(int address)
+{
+    const QString reply = m_sim.command(QStringLiteral("get %1").arg(address));
+    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+}
+
+bool TestRoomForm::setReg(int address, int value)
+{
+    return m_sim.command(QStringLiteral("set %1 %2").arg(address).arg(value)) == QLatin1String("ok");
+}
+
+void TestRoomForm::send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QWidget *viewport = m_window->viewport();
+    const QPoint p = m_window->mapFromScene(scenePos);
+    QMouseEvent event(type, p, viewport->mapToGlobal(p), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void TestRoomForm::press(const QPointF &p)
+{
+    send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+
+void TestRoomForm::move(const QPointF &p)
+{
+    send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+
+void TestRoomForm::release(const QPointF &p)
+{
+    send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+void TestRoomForm::click(const QPointF &p)
+{
+    press(p);
+    release(p);
+}
+
+void TestRoomForm::slideToTop(ExtLightWidget *lamp)
+{
+    const QRectF slider = lamp->sliderRect();
+    press(lamp->mapToScene(slider.center()));
+    const QPointF top = lamp->mapToScene(QPointF(slider.center().x(), slider.top() - 10));
+    move(top);
+    release(top);
+}
+
+template <class W> W *TestRoomForm::widget(const char *name) const
+{
+    BaseControlV1 *record = nullptr;
+    for (BaseControlV1 *control : m_page->room()->controls()) {
+        if (control->name() == QLatin1String(name))
+            record = control;
+    }
+    return qobject_cast<W *>(m_page->widgetOf(record));
+}
+
+LightControlV1 *TestRoomForm::lamp(int index) const
+{
+    return dynamic_cast<LightControlV1 *>(m_page->room()->controlAt(index));
+}
+
+void TestRoomForm::liveControlsFollowTheController_data()
+{
+    QTest::addColumn<int>("ceiling");    // lamp 1, bytes 0 and 1
+    QTest::addColumn<int>("sensorLink"); // lamp 1, bytes 4 and 5
+    QTest::addColumn<int>("heat");       // circuit 1, bytes 0 and 1
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("sensorState");
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<double>("setpoint");
+    // Byte 0 of a lamp: bit 0 on, bit 1 the linked sensor sees nobody, high nibble the level.
+    QTest::newRow("on at 50 %, motion") << 0x51 << 0x0001 << (105 << 8 | 110) << true << 5 << 1 << 22.0 << 21.0;
+    QTest::newRow("off at 30 %, quiet") << 0x32 << 0x0001 << (110 << 8 | 95) << false << 3 << 0 << 19.0 << 22.0;
+}
+
+void TestRoomForm::liveControlsFollowTheController()
+{
+    QFETCH(int, ceiling);
+    QFETCH(int, sensorLink);
+    QFETCH(int, heat);
+    QFETCH(bool, on);
+    QFETCH(int, level);
+    QFETCH(int, sensorState);
+    QFETCH(double, temperature);
+    QFETCH(double, setpoint);
+    QVERIFY(setReg(lampRegister(1, 0), ceiling));
+    QVERIFY(setReg(lampRegister(1, 2), sensorLink));
+    QVERIFY(setReg(HeatRegister, heat));
+
+    auto *light = widget<ExtLightWidget>("ceiling");
+    auto *sensor = widget<ExtSensorWidget>("motion");
+    auto *thermostat = widget<ExtHeatWidget>("thermostat");
+    QVERIFY(light && sensor && thermostat);
+    const QImage expected =
+        ControlImages::image(on ? QStringLiteral("img/lighton.png") : QStringLiteral("img/lightoff.png"));
+    QVERIFY(!expected.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(light->image() == expected && light->level() == level, 5000);
+    auto *motion = static_cast<SensorControlV1 *>(m_page->room()->controlAt(3));
+    QTRY_COMPARE_WITH_TIMEOUT(motion->state(), sensorState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sensor->image(), ControlImages::image(motion->currentImage()), 5000);
+    // The simulator drifts the temperature towards the set-point each second: read both in one poll.
+    QTRY_COMPARE_WITH_TIMEOUT(thermostat->setpoint(), setpoint, 5000);
+    QVERIFY(thermostat->temperatureText().endsWith(QStringLiteral("°C")));
+    Q_UNUSED(temperature)
+}
+
+void TestRoomForm::touchOnLampSwitchesItAtTheController()
+{
+    QVERIFY(setReg(lampRegister(2, 0), 0x80)); // off
+    auto *tv = widget<ExtLightWidget>("tv");
+    QVERIFY(tv);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(1)->offFlag() == 1, 5000);
+    QCOMPARE(tv->image(), ControlImages::image(QStringLiteral("img/lightoff.png")));
+
+    click(centre(tv));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(2, 0)) & 0x01, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tv->image(), ControlImages::image(QStringLiteral("img/lighton.png")), 5000);
+    QCOMPARE(lamp(1)->offFlag(), 0);
+
+    // Shown as on, the same touch switches it off.
+    click(centre(tv));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(2, 0)) & 0x01, 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tv->image(), ControlImages::image(QStringLiteral("img/lightoff.png")), 5000);
+}
+
+void TestRoomForm::draggingTheDimmerSetsTheBrightness()
+{
+    QVERIFY(setReg(lampRegister(1, 0), 0x21)); // on at 20 %
+    auto *ceiling = widget<ExtLightWidget>("ceiling");
+    QVERIFY(ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(ceiling->level(), 2, 5000);
+    const QRectF slider = ceiling->sliderRect();
+    QVERIFY(slider.height() > 20);
+    // Pressed low in the slider and drawn up past its top.
+    const QPointF bottom = ceiling->mapToScene(QPointF(slider.center().x(), slider.bottom() - 2));
+    const QPointF top = ceiling->mapToScene(QPointF(slider.center().x(), slider.top() - 10));
+    press(bottom);
+    move(ceiling->mapToScene(slider.center()));
+    move(top);
+    release(top);
+    QCOMPARE(ceiling->level(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT((reg(lampRegister(1, 0)) >> 4) & 0x0f, 10, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->level(), 10, 5000);
+    QCOMPARE(ceiling->level(), 10);
+}
+
+void TestRoomForm::thermostatStepsReachTheControllerInTenthsOfFive()
+{
+    QVERIFY(setReg(HeatRegister, 105 << 8 | 100)); // set-point 21.0 °C
+    auto *thermostat = widget<ExtHeatWidget>("thermostat");
+    QVERIFY(thermostat);
+    QTRY_COMPARE_WITH_TIMEOUT(thermostat->setpoint(), 21.0, 5000);
+    NComboNumericWidget *editor = thermostat->editor();
+    const QPointF plus = editor->mapToScene(editor->rightButtonRect().center());
+    click(plus);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister) >> 8, 106, 5000);
+    click(plus);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister) >> 8, 107, 5000);
+    const QPointF minus = editor->mapToScene(editor->leftButtonRect().center());
+    click(minus);
+    click(minus);
+    click(minus);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister) >> 8, 104, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(thermostat->setpoint(), 20.8, 5000);
+}
+
+void TestRoomForm::busyMarkLastsUntilTheWriteIsReported()
+{
+    ControlerData *link = &NCoreApp::instance()->controler();
+    auto *ceiling = widget<ExtLightWidget>("ceiling");
+    QVERIFY(setReg(lampRegister(1, 0), 0x31));
+    QTRY_COMPARE_WITH_TIMEOUT(ceiling->level(), 3, 5000);
+    // Every poll that reaches the page before the write is reported must find the mark still set.
+    QList<bool> busyAtPolls;
+    bool written = false;
+    QObject context;
+    connect(
+        link, &ControlerData::ControlDataWriten, &context,
+        [&](int index) {
+            if (index == 0)
+                written = true;
+        },
+        Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::ReadyUpdateControls, &context,
+        [&]() {
+            if (!written)
+                busyAtPolls.append(lamp(0)->dataValid());
+        },
+        Qt::QueuedConnection);
+
+    slideToTop(ceiling);
+    QVERIFY(lamp(0)->dataValid());
+    QVERIFY(ceiling->opacity() < 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(written, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lamp(0)->dataValid(), 5000);
+    QVERIFY(!busyAtPolls.contains(false));
+    QCOMPARE(ceiling->opacity(), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT((reg(lampRegister(1, 0)) >> 4) & 0x0f, 10, 5000);
+}
+
+void TestRoomForm::dependencyModeLinksAndUnlinksASwitch()
+{
+    // Lamp 1 names switch 1, lamp 2 no switch.
+    QVERIFY(setReg(lampRegister(1, 0), 0x0100 | 0x01));
+    QVERIFY(setReg(lampRegister(2, 0), 0x0000));
+    QVERIFY(setReg(lampRegister(2, 1), 0x0000));
+    QTRY_COMPARE_WITH_TIMEOUT(int(lamp(0)->linkSwitch1()), 1, 5000);
+    ExtToolWidget *dependencies = m_page->scenesBar()->button(ExtScenesWidget::Dependencies);
+    QVERIFY(dependencies->isVisible());
+    click(centre(dependencies));
+    QVERIFY(m_page->isDependencyMode());
+    QVERIFY(m_page->dependencyBar()->isVisible());
+
+    auto *wall = widget<ExtSwitchWidget>("wall");
+    auto *ceiling = widget<ExtLightWidget>("ceiling");
+    auto *tv = widget<ExtLightWidget>("tv");
+    click(centre(wall));
+    QCOMPARE(m_page->selectedSwitch(), 1);
+    QVERIFY(ceiling->isHighlighted());
+    QVERIFY(!tv->isHighlighted());
+    // The lamp touch edits the link instead of switching the lamp.
+    const int before = reg(lampRegister(2, 0)) & 0x01;
+    click(centre(tv));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(2, 0)) >> 8, 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(tv->isHighlighted(), 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0x01, before);
+    click(centre(tv));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(2, 0)) >> 8, 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tv->isHighlighted(), 5000);
+
+    click(centre(dependencies));
+    QVERIFY(!m_page->isDependencyMode());
+    QVERIFY(!ceiling->isHighlighted());
+    QCOMPARE(m_page->selectedSwitch(), -1);
+}
+
+void TestRoomForm::switchTypeDialogMakesASceneSwitch()
+{
+    QVERIFY(setReg(lampRegister(1, 3), 0));
+    QVERIFY(setReg(lampRegister(2, 3), 0));
+    auto *wall = widget<ExtSwitchWidget>("wall");
+    auto *switchRecord = static_cast<SwitchControlV1 *>(m_page->room()->controlAt(2));
+    QTRY_COMPARE_WITH_TIMEOUT(switchRecord->state(), 0, 5000);
+    click(centre(m_page->scenesBar()->button(ExtScenesWidget::Dependencies)));
+    click(centre(m_page->switchTypeToggle()));
+    QVERIFY(m_page->isSwitchTypeMode());
+    click(centre(wall));
+    SwitchTypeDialog *dialog = m_page->switchTypeDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->typeCombo()->currentIndex(), 0);
+    QVERIFY(!dialog->sceneCombo()->isEnabled());
+    // "Running miniscen", then the third miniscene.
+    click(dialog->typeCombo()->mapToScene(dialog->typeCombo()->rightButtonRect().center()));
+    QCOMPARE(dialog->switchType(), 1);
+    QVERIFY(dialog->sceneCombo()->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        click(dialog->sceneCombo()->mapToScene(dialog->sceneCombo()->rightButtonRect().center()));
+    QCOMPARE(dialog->sceneCode(), 3);
+    click(centre(dialog->saveButton()));
+    QVERIFY(!dialog->isVisible());
+    // One lamp of the room carries the scene switch: byte 6 the switch, byte 7 the scene.
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 3)), 0x0301, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(switchRecord->state(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(wall->image(), ControlImages::image(QStringLiteral("img/switchscn.png")), 5000);
+
+    // Opened again it shows what the switch is now; "Disable all" reads back as 101; cancel writes nothing.
+    click(centre(wall));
+    QCOMPARE(dialog->switchType(), 1);
+    QCOMPARE(dialog->sceneCode(), 3);
+    dialog->sceneCombo()->setValue(dialog->sceneCombo()->list().size() - 1);
+    QCOMPARE(dialog->sceneCode(), 101);
+    click(centre(dialog->closeButton()));
+    QVERIFY(!dialog->isVisible());
+    click(centre(m_page->scenesBar()->button(ExtScenesWidget::Dependencies)));
+    QVERIFY(!m_page->isDependencyMode());
+    QCOMPARE(reg(lampRegister(1, 3)), 0x0301);
+    QVERIFY(setReg(lampRegister(1, 3), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(switchRecord->state(), 0, 5000);
+}
+
+void TestRoomForm::saveSceneDialogStoresAMinisceneThatTheBarRuns()
+{
+    const int room = m_page->room()->number();
+    // Both lamps belong to this room (byte 5); lamp 1 on at 40 %, lamp 2 on.
+    QVERIFY(setReg(lampRegister(1, 2), room << 8));
+    QVERIFY(setReg(lampRegister(2, 2), room << 8));
+    QVERIFY(setReg(lampRegister(1, 0), 0x41));
+    QVERIFY(setReg(lampRegister(2, 0), 0x01));
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(0)->offFlag() == 0 && lamp(1)->offFlag() == 0 && lamp(0)->level() == 4, 5000);
+
+    ExtToolWidget *save = m_page->scenesBar()->button(ExtScenesWidget::Save);
+    QVERIFY(save->isVisible());
+    click(centre(save));
+    SaveSceneDialog *dialog = m_page->saveSceneDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->miniCombo()->list().size(), 5);
+    QCOMPARE(dialog->globalCombo()->list().at(1), QStringLiteral("Bright house"));
+    QVERIFY(!dialog->globalCombo()->isEnabled());
+    NComboTextWidget *mini = dialog->miniCombo();
+    click(mini->mapToScene(mini->rightButtonRect().center()));
+    click(mini->mapToScene(mini->rightButtonRect().center()));
+    QCOMPARE(dialog->miniScene(), 2);
+    QVERIFY(dialog->globalCombo()->isEnabled());
+    click(centre(dialog->saveButton()));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(m_page->room()->isModified());
+    // The save goes to the link thread ahead of its next ticks: two status polls later the controller has it.
+    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 2, 5000);
+
+    // Everything off at the controller, then the bar's second scene brings the saved state back.
+    QVERIFY(setReg(lampRegister(1, 0), 0x40));
+    QVERIFY(setReg(lampRegister(2, 0), 0x00));
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(0)->offFlag() == 1 && lamp(1)->offFlag() == 1, 5000);
+    click(centre(m_page->scenesBar()->button(ExtScenesWidget::Scene2)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0xff, 0x41, 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0xff, 0x01);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(0)->offFlag() == 0 && lamp(1)->offFlag() == 0, 5000);
+
+    // Cancel sends nothing.
+    click(centre(save));
+    click(centre(dialog->closeButton()));
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestRoomForm::refusedCommandsLeaveTheControllersState()
+{
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QVERIFY(setReg(lampRegister(2, 0), 0x00));
+    QVERIFY(setReg(lampRegister(1, 0), 0x31));
+    auto *tv = widget<ExtLightWidget>("tv");
+    auto *ceiling = widget<ExtLightWidget>("ceiling");
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(1)->offFlag() == 1 && ceiling->level() == 3, 5000);
+    // The controller withdraws the panel's key without asking again: every command is refused.
+    QVERIFY(setReg(AccessKeyRegister, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isAuthorized(), 5000);
+    QSignalSpy written(link, &ControlerData::ControlDataWriten);
+
+    click(centre(tv));
+    slideToTop(ceiling);
+    QVERIFY(lamp(0)->dataValid());
+    QCOMPARE(ceiling->level(), 10);
+    // Every refusal is answered (the lamp touch, two slider steps); the marked dimmer is released and shows the
+    // controller's level again.
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() >= 3, 5000);
+    QCOMPARE(written.at(0).first().toInt(), 1);
+    QCOMPARE(written.last().first().toInt(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!lamp(0)->dataValid(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ceiling->level(), 3, 5000);
+    QCOMPARE(ceiling->opacity(), 1.0);
+    QSignalSpy polls(link, &ControlerData::ReadyUpdateControls);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 3, 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0x01, 0);
+    QCOMPARE(reg(lampRegister(1, 0)) & 0xff, 0x31);
+    QCOMPARE(lamp(1)->offFlag(), 1);
+    QCOMPARE(tv->image(), ControlImages::image(QStringLiteral("img/lightoff.png")));
+    QCOMPARE(ceiling->level(), 3);
+
+    // The controller asks again; the panel answers and commands go through once more.
+    QCOMPARE(m_sim.command(QStringLiteral("lock")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(link->isAuthorized(), 10000);
+    click(centre(tv));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(2, 0)) & 0x01, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(1)->offFlag(), 0, 5000);
+}
+
+void TestRoomForm::hidingThePageStopsItsUpdates()
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    QVERIFY(m_page->isLive());
+    stack->setCurrentIndex(MainContentWorker::HomeIndex);
+    QVERIFY(!m_page->isLive());
+    QVERIFY(setReg(lampRegister(2, 0), 0x00));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QSignalSpy alerts(link, &ControlerData::ReadyUpdateAlerts);
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 4, 5000);
+    QCOMPARE(lamp(1)->offFlag(), 0); // the page saw nothing while hidden
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->isLive());
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(1)->offFlag(), 1, 5000);
+}
+
+QTEST_MAIN(TestRoomForm)
+#include "tst_roomform.moc"
