@@ -92,7 +92,9 @@ void MainWindow::setProgress(int value)
 void MainWindow::openProject(QString path)
 {
     if (!m_painted) {
-        QTimer::singleShot(1, this, [this, path]() { openProject(path); });
+        // Opened once the window has been drawn, so the loading page is seen; the first paint picks it up
+        // (a window that is never drawn waits without polling).
+        m_pendingProject = path;
         return;
     }
     if (m_opening)
@@ -432,6 +434,11 @@ void MainWindow::paintEvent(QPaintEvent *event)
     if (!m_painted) {
         m_painted = true;
         qCInfo(lcApp) << "first frame painted";
+        if (!m_pendingProject.isEmpty()) {
+            const QString path = m_pendingProject;
+            m_pendingProject.clear();
+            QTimer::singleShot(1, this, [this, path]() { openProject(path); });
+        }
     }
     if (!m_contentShownReported && m_pages && m_pages->currentIndex() == m_contentIndex) {
         m_contentShownReported = true;

@@ -103,6 +103,7 @@ private:
     int m_contentIndex = -1;
 
     bool m_opening = false;
+    QString m_pendingProject;
     bool m_linkSignalsConnected = false;
     bool m_contentShownReported = false;
     int m_openedProjects = 0;

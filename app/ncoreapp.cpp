@@ -75,15 +75,16 @@ bool NCoreApp::loadLanguage(const QString &language)
 
 bool NCoreApp::loadProject(const QString &folder)
 {
+    // What was changed in the open project is written before anything else is read.
+    saveProject();
     const QString configuration = ProjectStorage::findFile(folder, QStringLiteral("config.xml"));
-    // A folder without settings is no project: what is open stays as it is.
+    // A folder without settings is no project: the settings and pages that are loaded stay as they are.
     if (configuration.isEmpty()) {
         m_projectDir = folder + QDir::separator();
         m_configurationPath.clear();
         return false;
     }
 
-    saveProject();
     m_projectDir = folder + QDir::separator();
     m_configurationPath = QFileInfo(configuration).absoluteFilePath();
     clearImageCache();
