@@ -239,6 +239,13 @@ void RoomFormV1::buildPage()
         if (child && !child->isRemoved())
             addRoomTile(child);
     }
+    // Positions are percent of the content; pages laid out in pixels (any position past 100) keep their pixels,
+    // so that hand-written and generated projects show as they were drawn.
+    m_pixelPage = false;
+    for (const auto &entry : qAsConst(m_entries))
+        m_pixelPage = m_pixelPage || entry.first->posX() > 100 || entry.first->posY() > 100;
+    for (const auto &tile : qAsConst(m_childTiles))
+        m_pixelPage = m_pixelPage || tile.first->posX() > 100 || tile.first->posY() > 100;
     placeChildren();
 }
 
@@ -442,21 +449,32 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
     m_widgets.insert(control->uid(), widget);
 }
 
+QPointF RoomFormV1::recordToPoint(double x, double y) const
+{
+    if (m_pixelPage)
+        return QPointF(x, y);
+    const QSizeF size = m_content->size();
+    return NImageUtils::percentToPoint(x, y, size.width(), size.height());
+}
+
+QPointF RoomFormV1::pointToRecord(const QPointF &point) const
+{
+    if (m_pixelPage)
+        return point;
+    const QSizeF size = m_content->size();
+    return NImageUtils::pointToPercent(point.x(), point.y(), size.width(), size.height());
+}
+
 void RoomFormV1::placeChildren()
 {
-    const QSizeF size = m_content->size();
     for (const auto &entry : qAsConst(m_entries)) {
         auto *widget = static_cast<NBaseWidget *>(entry.second);
-        if (widget->isDragging())
-            continue;
-        widget->setPos(
-            NImageUtils::percentToPoint(entry.first->posX(), entry.first->posY(), size.width(), size.height()));
+        if (!widget->isDragging())
+            widget->setPos(recordToPoint(entry.first->posX(), entry.first->posY()));
     }
     for (const auto &tile : qAsConst(m_childTiles)) {
-        if (tile.second->isDragging())
-            continue;
-        tile.second->setPos(
-            NImageUtils::percentToPoint(tile.first->posX(), tile.first->posY(), size.width(), size.height()));
+        if (!tile.second->isDragging())
+            tile.second->setPos(recordToPoint(tile.first->posX(), tile.first->posY()));
     }
 }
 
@@ -521,6 +539,8 @@ void RoomFormV1::setupScenesBar()
     if (!m_room)
         return;
     RoomsV1 &rooms = NCoreApp::instance()->rooms();
+    // The bar reports its buttons by their effective visibility: it must be shown while they are set up.
+    m_scenesBar->setVisible(true);
     for (int i = 0; i < ExtScenesWidget::ButtonCount; ++i)
         m_scenesBar->setButtonVisible(i, false);
     const int kind = m_room->projectKind();
@@ -1210,7 +1230,7 @@ void RoomFormV1::EndDragWidget()
     at.setX(qBound<qreal>(0, at.x(), qMax<qreal>(0, area.width() - widget->size().width())));
     at.setY(qBound<qreal>(0, at.y(), qMax<qreal>(0, area.height() - widget->size().height())));
     widget->setPos(at);
-    const QPointF percent = NImageUtils::pointToPercent(at.x(), at.y(), area.width(), area.height());
+    const QPointF percent = pointToRecord(at);
     if (BaseControlV1 *control = m_room->controlByUid(widget->objectName())) {
         control->setPosX(percent.x());
         control->setPosY(percent.y());

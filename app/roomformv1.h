@@ -155,6 +155,10 @@ protected:
     void clearBusy();
     void setupScenesBar();
     void placeChildren();
+    // A record position as a point of the content, and back.
+    QPointF recordToPoint(double x, double y) const;
+    QPointF pointToRecord(const QPointF &point) const;
+    bool isPixelPage() const { return m_pixelPage; }
 
 private:
     void buildPage();
@@ -186,6 +190,7 @@ private:
     // of them is reported written.
     QHash<int, int> m_pending;
     bool m_live = false;
+    bool m_pixelPage = false;
     bool m_dependencyMode = false;
     bool m_heatEco = false;
     int m_selectedSwitch = -1;

@@ -86,6 +86,7 @@ int main(int argc, char **argv)
     auto *content = new MainContentForm;
     scene.addItem(content);
     content->setGeometry(0, 0, width, height);
+    content->setNavigationBarVisible(!core->settings().value(NAppSettings::HideNavigationBar).toBool());
     content->buildPages(&core->rooms());
     NStackWidget *stack = content->pageStack();
     const int first = parser.isSet(systemOption) ? 0 : int(MainContentWorker::HomeIndex);
