@@ -208,6 +208,7 @@ void RoomFormV1::clearPage()
     for (const auto &tile : qAsConst(m_childTiles))
         delete tile.second;
     m_entries.clear();
+    m_shown.clear();
     m_childTiles.clear();
     m_statusEntries.clear();
     m_widgets.clear();
@@ -585,21 +586,43 @@ void RoomFormV1::ReadyUpdateControls(QList<SubsUpdate> answer, int offset)
     if (!m_room || !m_live)
         return;
     m_room->applyBlocks(SubsUpdate::toRegisterBlocks(answer), offset);
-    for (const auto &entry : qAsConst(m_entries))
-        refreshWidget(entry.first);
+    if (m_shown.size() != m_entries.size())
+        m_shown = QVector<QByteArray>(m_entries.size());
+    for (int i = 0; i < m_entries.size(); ++i) {
+        BaseControlV1 *control = m_entries.at(i).first;
+        if (control->isLive()) {
+            auto *dynamic = static_cast<DynamicControlV1 *>(control);
+            // A control with a command on its way keeps what the user set until the link reports the write.
+            if (dynamic->dataValid())
+                continue;
+            // Most polls repeat most values: an unchanged record needs no new text layout or repaint.
+            const QByteArray data = dynamic->data();
+            if (!m_shown.at(i).isNull() && data == m_shown.at(i))
+                continue;
+            m_shown[i] = data.isNull() ? QByteArray("") : data;
+        }
+        refreshWidget(control, m_entries.at(i).second);
+    }
+}
+
+void RoomFormV1::forgetShown(const BaseControlV1 *control)
+{
+    for (int i = 0; i < m_entries.size() && i < m_shown.size(); ++i) {
+        if (m_entries.at(i).first == control)
+            m_shown[i] = QByteArray();
+    }
 }
 
 void RoomFormV1::refreshWidget(BaseControlV1 *control)
 {
-    NGraphicsWidget *widget = widgetOf(control);
+    if (NGraphicsWidget *widget = widgetOf(control))
+        refreshWidget(control, widget);
+}
+
+void RoomFormV1::refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget)
+{
     if (!widget)
         return;
-    // A control with a command on its way keeps what the user set until the link reports the write.
-    if (control->isLive()) {
-        auto *dynamic = static_cast<DynamicControlV1 *>(control);
-        if (dynamic->dataValid())
-            return;
-    }
     switch (control->controlType()) {
     case ControlTypes::Switch:
         static_cast<ExtSwitchWidget *>(widget)->updateControl(static_cast<SwitchControlV1 *>(control));
@@ -686,6 +709,8 @@ void RoomFormV1::setBusy(int index, bool busy)
         m_pending.remove(index);
     }
     m_room->setDataValid(index, busy);
+    if (!busy)
+        forgetShown(control);
     if (NGraphicsWidget *widget = widgetOf(control)) {
         const bool marked = control->isLive() && static_cast<DynamicControlV1 *>(control)->dataValid();
         widget->setOpacity(marked ? BusyOpacity : 1.0);
@@ -695,6 +720,7 @@ void RoomFormV1::setBusy(int index, bool busy)
 void RoomFormV1::clearBusy()
 {
     m_pending.clear();
+    m_shown.clear();
     if (!m_room)
         return;
     m_room->clearDataValid();

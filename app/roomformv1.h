@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QVector>
 
 class BaseControlV1;
 class ExtRoomWidget;
@@ -151,6 +152,9 @@ protected:
                        QGenericArgument b = QGenericArgument(), QGenericArgument c = QGenericArgument(),
                        QGenericArgument d = QGenericArgument(), QGenericArgument e = QGenericArgument());
     void refreshWidget(BaseControlV1 *control);
+    void refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget);
+    // The next poll refreshes the control's widget even when its bytes did not change.
+    void forgetShown(const BaseControlV1 *control);
     void setBusy(int index, bool busy);
     void clearBusy();
     void setupScenesBar();
@@ -189,6 +193,8 @@ private:
     // Commands on their way per control index: a slider drag sends several, and the mark stays until the last
     // of them is reported written.
     QHash<int, int> m_pending;
+    // Per entry: the record bytes its widget was last refreshed from; an unchanged poll leaves the widget alone.
+    QVector<QByteArray> m_shown;
     bool m_live = false;
     bool m_pixelPage = false;
     bool m_dependencyMode = false;

@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     }
 
     QGraphicsScene scene(0, 0, width, height);
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex); // as the panel's view
     auto *content = new MainContentForm;
     scene.addItem(content);
     content->setGeometry(0, 0, width, height);
