@@ -5,6 +5,7 @@
 #include "controlimages.h"
 #include "extheatwidget.h"
 #include "extlightwidget.h"
+#include "extpalettewidget.h"
 #include "extsceneswidget.h"
 #include "extsensorwidget.h"
 #include "extswitchwidget.h"
@@ -17,6 +18,7 @@
 #include "ncombonumericwidget.h"
 #include "ncombotextwidget.h"
 #include "ncoreapp.h"
+#include "nlabelwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "projectstorage.h"
@@ -60,6 +62,21 @@ const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
    <switch name="wall" textB="Wall switch" posX="5" posY="55" imageOn="img/switch.png" imageScene="img/switchscn.png" swcNumber="1"/>
    <sensor name="motion" textB="Motion" posX="25" posY="55" imageOn="img/piron.png" imageOff="img/piroff.png" imageDis="img/pirdis.png" snrNumber="1"/>
    <heat name="thermostat" textB="Living" posX="45" posY="5" width="220" height="150" swcNumber="1"/>
+   <palette name="colour" posX="45" posY="50" width="160" height="120" brightnessWidth="30" lmpNumber="3"/>
+  </room>
+ </floor>
+</subsystems>
+)";
+
+const char *HeatPage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<subsystems name="heating" textB="Heating" showScenes="true">
+ <glscene textB="Warm"/>
+ <glscene textB="Eco"/>
+ <glscene textB="Frost"/>
+ <glscene textB="Holiday"/>
+ <floor name="hground" textB="Heated ground floor" showScenes="true" posX="5" posY="10">
+  <room name="hliving" textB="Heated living room" posX="5" posY="10">
+   <heat name="circuit" textB="Living" posX="5" posY="5" width="220" height="150" swcNumber="1"/>
   </room>
  </floor>
 </subsystems>
@@ -83,6 +100,7 @@ QByteArray configXml(quint16 port)
  <width value="1024"/>
  <height value="768"/>
  <drawtype value="auto"/>
+ <show_settings value="false"/>
 </config>
 )")
         .arg(port)
@@ -123,6 +141,9 @@ private slots:
     void dependencyModeLinksAndUnlinksASwitch();
     void switchTypeDialogMakesASceneSwitch();
     void saveSceneDialogStoresAMinisceneThatTheBarRuns();
+    void paletteColourOnALampBoundPaletteSendsLevels();
+    void houseButtonsFollowTheKindOfPage();
+    void draggingMovesAControlInAdministrationMode();
     void refusedCommandsLeaveTheControllersState();
     void hidingThePageStopsItsUpdates();
 
@@ -139,6 +160,7 @@ private:
     template <class W> W *widget(const char *name) const;
     LightControlV1 *lamp(int index) const;
     bool showRoomPage();
+    RoomFormV1 *pageCalled(const QString &caption, int *index = nullptr) const;
 
     QTemporaryDir m_documents;
     QString m_dataDir;
@@ -158,6 +180,7 @@ void TestRoomForm::initTestCase()
     QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(0)));
     QVERIFY(writeFile(folder + QStringLiteral("/main_config.xml"), HomePage));
     QVERIFY(writeFile(folder + QStringLiteral("/light_config.xml"), LightPage));
+    QVERIFY(writeFile(folder + QStringLiteral("/heat_config.xml"), HeatPage));
     QVERIFY2(m_sim.start(folder, QStringList(), 240), qPrintable(m_sim.errorText()));
     QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(m_sim.port())));
 
@@ -520,6 +543,125 @@ void TestRoomForm::saveSceneDialogStoresAMinisceneThatTheBarRuns()
     click(centre(save));
     click(centre(dialog->closeButton()));
     QVERIFY(!dialog->isVisible());
+}
+
+RoomFormV1 *TestRoomForm::pageCalled(const QString &caption, int *index) const
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    for (int i = 0; i < stack->count(); ++i) {
+        auto *page = qobject_cast<RoomFormV1 *>(stack->widget(i));
+        if (page && page->caption() == caption) {
+            if (index)
+                *index = i;
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+void TestRoomForm::paletteColourOnALampBoundPaletteSendsLevels()
+{
+    // The palette drives lamps 3 to 6 (red, green, blue, white), one level nibble each in byte 0.
+    for (int lamp = 3; lamp <= 6; ++lamp)
+        QVERIFY(setReg(lampRegister(lamp, 0), 0));
+    auto *palette = widget<ExtPaletteWidget>("colour");
+    QVERIFY(palette);
+    emit palette->colorChanged(QColor(255, 128, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(3, 0)) & 0xff, 0xa1, 5000);
+    QCOMPARE(reg(lampRegister(4, 0)) & 0xff, 0x51);
+    QCOMPARE(reg(lampRegister(5, 0)) & 0xff, 0x00);
+    QCOMPARE(reg(lampRegister(6, 0)) & 0xff, 0x00);
+    // A touch on the wheel sends the colour under the finger: full saturation somewhere on the ring.
+    const QPointF ring = palette->mapToScene(QPointF(palette->size().height() / 2, 4));
+    click(ring);
+    QTRY_VERIFY_WITH_TIMEOUT((reg(lampRegister(3, 0)) & 0xff) != 0xa1 || (reg(lampRegister(4, 0)) & 0xff) != 0x51 ||
+                                 (reg(lampRegister(5, 0)) & 0xff) != 0,
+                             5000);
+}
+
+void TestRoomForm::houseButtonsFollowTheKindOfPage()
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    int floorIndex = -1;
+    int heatIndex = -1;
+    RoomFormV1 *lightFloor = pageCalled(QStringLiteral("Ground floor"), &floorIndex);
+    RoomFormV1 *heatFloor = pageCalled(QStringLiteral("Heated ground floor"), &heatIndex);
+    QVERIFY(lightFloor && heatFloor);
+
+    // A floor of the light project has no house-level buttons; its "all off" does nothing.
+    QVERIFY(setReg(lampRegister(1, 0), 0x51));
+    stack->setCurrentIndex(floorIndex);
+    QVERIFY(lightFloor->isLive());
+    QVERIFY(!lightFloor->scenesBar()->isVisible() ||
+            !lightFloor->scenesBar()->button(ExtScenesWidget::AllOff)->isVisible());
+    lightFloor->GlobalAllOff();
+    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 3, 5000);
+    QCOMPARE(reg(lampRegister(1, 0)) & 0x01, 1);
+
+    // A floor of the heat project: scenes with the heat root's captions, all on, all off and save.
+    stack->setCurrentIndex(heatIndex);
+    ExtScenesWidget *bar = heatFloor->scenesBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->button(ExtScenesWidget::Scene1)->caption(), QStringLiteral("Warm"));
+    QCOMPARE(bar->button(ExtScenesWidget::Scene4)->caption(), QStringLiteral("Holiday"));
+    QVERIFY(bar->button(ExtScenesWidget::Save)->isVisible());
+    QVERIFY(!bar->button(ExtScenesWidget::Dependencies)->isVisible());
+    QVERIFY(!bar->button(ExtScenesWidget::HeatOnOff)->isVisible());
+    // Heating off: the controller stops heating every circuit (byte 2 of its record).
+    click(centre(bar->button(ExtScenesWidget::AllOff)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister + 1) & 0xff, 0, 5000);
+    click(centre(bar->button(ExtScenesWidget::AllOn)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister + 1) & 0xff, 1, 5000);
+    QCOMPARE(reg(lampRegister(1, 0)) & 0x01, 1);
+
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->isLive());
+}
+
+void TestRoomForm::draggingMovesAControlInAdministrationMode()
+{
+    NAppSettings &settings = NCoreApp::instance()->settings();
+    auto *tv = widget<ExtLightWidget>("tv");
+    BaseControlV1 *record = m_page->room()->controlAt(1);
+    const double x = record->posX();
+    const double y = record->posY();
+
+    // Without administration mode a long press is no drag.
+    QVERIFY(!settings.value(NAppSettings::ShowSettings).toBool());
+    QVERIFY(!m_page->dragLabel()->isVisible());
+
+    settings.setValue(NAppSettings::ShowSettings, true);
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    stack->setCurrentIndex(MainContentWorker::HomeIndex);
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->dragLabel()->isVisible());
+    QSignalSpy reset(m_page, &RoomFormV1::ResetTimer);
+    const QPointF from = centre(tv);
+    press(from);
+    QTRY_VERIFY_WITH_TIMEOUT(tv->isDragging(), 5000);
+    QCOMPARE(m_page->dragLabel()->text(), NCoreApp::instance()->locale().text(61103));
+    const QPointF to = from + QPointF(60, 40);
+    move(from + QPointF(30, 20));
+    move(to);
+    release(to);
+    QVERIFY(!tv->isDragging());
+    QVERIFY(reset.count() >= 1);
+    QVERIFY(m_page->room()->isModified());
+    QVERIFY(m_page->dragLabel()->text().isEmpty());
+    // The new place is kept in percent of the content.
+    const QSizeF area = m_page->content()->size();
+    const QPointF moved = tv->mapToScene(QPointF(0, 0)) - m_page->content()->mapToScene(QPointF(0, 0));
+    QVERIFY(record->posX() > x && record->posY() > y);
+    QVERIFY(qAbs(record->posX() - moved.x() / area.width() * 100) < 0.01);
+    QVERIFY(qAbs(record->posY() - moved.y() / area.height() * 100) < 0.01);
+    QVERIFY(qAbs(moved.x() - x / 100 * area.width() - 60) < 5);
+    QVERIFY(qAbs(moved.y() - y / 100 * area.height() - 40) < 5);
+
+    settings.setValue(NAppSettings::ShowSettings, false);
+    stack->setCurrentIndex(MainContentWorker::HomeIndex);
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(!m_page->dragLabel()->isVisible());
 }
 
 void TestRoomForm::refusedCommandsLeaveTheControllersState()
