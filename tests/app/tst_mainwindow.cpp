@@ -205,8 +205,6 @@ void TestMainWindow::onlyProjectOpensAfterFirstPaint()
     m_window.reset(new MainWindow);
     m_keepWindow = true;
     QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    QList<int> progress;
-    // Progress is read at every step the loading page is drawn with.
     QTest::qWait(30);
     QCOMPARE(opened.count(), 0); // not painted yet: the open waits for the window
     m_window->show();
