@@ -948,7 +948,6 @@ void RoomFormV1::PincodeValueChange(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Pincode)
         return;
-    // A PIN pad has no live record of its own to mark; the command is all there is.
     setBusy(index, true);
     invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
 }

@@ -8,6 +8,7 @@
 #include "extpalettewidget.h"
 #include "extsceneswidget.h"
 #include "extsensorwidget.h"
+#include "extsliderwidget.h"
 #include "extswitchwidget.h"
 #include "exttoolwidget.h"
 #include "heatcontrolv1.h"
@@ -62,6 +63,7 @@ const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
    <switch name="wall" textB="Wall switch" posX="5" posY="55" imageOn="img/switch.png" imageScene="img/switchscn.png" swcNumber="1"/>
    <sensor name="motion" textB="Motion" posX="25" posY="55" imageOn="img/piron.png" imageOff="img/piroff.png" imageDis="img/pirdis.png" snrNumber="1"/>
    <heat name="thermostat" textB="Living" posX="45" posY="5" width="220" height="150" swcNumber="1"/>
+   <hslider name="blinds" textB="Blinds" typeD="BYTE" posX="5" posY="80" maximum="100" minimum="0" maxval="255" byteAddress="600" width="300" height="60" step="1" sliderImage="img/hslider.png" backgroundImage="img/hsliderbg.png"/>
    <palette name="colour" posX="45" posY="50" width="160" height="120" brightnessWidth="30" lmpNumber="3"/>
   </room>
  </floor>
@@ -141,6 +143,7 @@ private slots:
     void dependencyModeLinksAndUnlinksASwitch();
     void switchTypeDialogMakesASceneSwitch();
     void saveSceneDialogStoresAMinisceneThatTheBarRuns();
+    void sliderTapWritesTheScaledValue();
     void paletteColourOnALampBoundPaletteSendsLevels();
     void houseButtonsFollowTheKindOfPage();
     void draggingMovesAControlInAdministrationMode();
@@ -557,6 +560,23 @@ RoomFormV1 *TestRoomForm::pageCalled(const QString &caption, int *index) const
         }
     }
     return nullptr;
+}
+
+void TestRoomForm::sliderTapWritesTheScaledValue()
+{
+    QVERIFY(setReg(300, 0)); // byte 600 of the controller's memory
+    auto *blinds = widget<ExtSliderWidget>("blinds");
+    QVERIFY(blinds);
+    QTRY_COMPARE_WITH_TIMEOUT(blinds->value(), 0.0, 5000);
+    // A tap on the track at 60 % of its length: 60 of 0..100, written as 60 % of the byte scale.
+    const QRectF track = blinds->trackRect();
+    const qreal handleHalf = blinds->handleRect().width() / 2;
+    click(blinds->mapToScene(QPointF(handleHalf + 0.6 * track.width() + 0.3, track.center().y())));
+    QCOMPARE(blinds->value(), 60.0);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(300) & 0xff, 153, 5000);
+    // The controller moves it back: the next poll shows its value.
+    QVERIFY(setReg(300, 51));
+    QTRY_COMPARE_WITH_TIMEOUT(blinds->value(), 20.0, 5000);
 }
 
 void TestRoomForm::paletteColourOnALampBoundPaletteSendsLevels()
