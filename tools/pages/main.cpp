@@ -1,6 +1,8 @@
 // hearthly-pages: opens a project folder as the panel does (settings, catalogue, page files), builds the content
 // page with every room page and its widgets, and renders each page offscreen to a PNG file. The controller link
 // is never started: the pages show the controls as they are before the first poll.
+#include "extsceneswidget.h"
+#include "exttoolwidget.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
 #include "ncoreapp.h"
@@ -55,7 +57,10 @@ int main(int argc, char **argv)
                                   QStringLiteral("WxH"), QStringLiteral("1024x768"));
     QCommandLineOption systemOption(QStringLiteral("system"), QStringLiteral("Render the fixed system pages too."));
     parser.addOption(sizeOption);
+    QCommandLineOption dialogOption(QStringLiteral("dialogs"),
+                                    QStringLiteral("Also render each room page with its save-scene dialog open."));
     parser.addOption(systemOption);
+    parser.addOption(dialogOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
@@ -98,19 +103,29 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         auto *room = qobject_cast<RoomFormV1 *>(stack->widget(i));
         const QString caption = room ? room->caption() : QStringLiteral("system");
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        scene.render(&painter, QRectF(0, 0, width, height), scene.sceneRect());
-        painter.end();
-        const QString path = outDir.filePath(fileNameFor(i, caption));
-        if (image.save(path)) {
-            out << path << ": " << caption << "\n";
-        } else {
-            err << "failed to write " << path << "\n";
-            ++failures;
+        const auto render = [&](const QString &fileName) {
+            QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            scene.render(&painter, QRectF(0, 0, width, height), scene.sceneRect());
+            painter.end();
+            const QString path = outDir.filePath(fileName);
+            if (image.save(path)) {
+                out << path << ": " << caption << "\n";
+            } else {
+                err << "failed to write " << path << "\n";
+                ++failures;
+            }
+        };
+        render(fileNameFor(i, caption));
+        if (room && parser.isSet(dialogOption) && room->scenesBar()->isVisible() &&
+            room->scenesBar()->button(ExtScenesWidget::Save)->isVisible()) {
+            room->SceneSave();
+            QCoreApplication::processEvents();
+            render(fileNameFor(i, caption + QStringLiteral(" save scene")));
+            room->DialogDontSave();
         }
     }
     // The pages go before the core object: they disconnect from its controller when deleted.
