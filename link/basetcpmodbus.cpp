@@ -2,6 +2,7 @@
 
 #include "linklogging.h"
 #include "modbusframe.h"
+#include "modbusreplyassembler.h"
 
 #include <QElapsedTimer>
 #include <QMetaType>
@@ -273,29 +274,24 @@ QByteArray BaseTCPModbus::exchange(const QByteArray &request)
 
     QElapsedTimer clock;
     clock.start();
-    QByteArray reply;
-    int wanted = 6; // the MBAP header up to the length field tells the rest
-    while (reply.size() < wanted) {
+    ModbusReplyAssembler reply;
+    while (reply.state() == ModbusReplyAssembler::Incomplete) {
         if (socket->bytesAvailable() <= 0) {
             const int left = waitLimitMs - int(clock.elapsed());
             if (left <= 0 || socket->state() != QAbstractSocket::ConnectedState || !socket->waitForReadyRead(left)) {
-                if (!reply.isEmpty())
-                    qCDebug(lcLink) << "incomplete reply," << reply.size() << "of" << wanted << "bytes";
+                if (!reply.frame().isEmpty())
+                    qCDebug(lcLink) << "incomplete reply," << reply.frame().size() << "bytes arrived";
                 return QByteArray();
             }
             continue;
         }
-        reply.append(socket->read(wanted - reply.size()));
-        if (wanted == 6 && reply.size() == 6) {
-            wanted = ModbusFrame::announcedFrameSize(reply);
-            if (wanted < 0) {
-                qCDebug(lcLink) << "reply is not a Modbus TCP frame:" << reply.toHex(' ');
-                socket->readAll();
-                return QByteArray();
-            }
+        if (reply.append(socket->read(reply.missing())) == ModbusReplyAssembler::Malformed) {
+            qCDebug(lcLink) << "reply is not a Modbus TCP frame:" << reply.frame().toHex(' ');
+            socket->readAll();
+            return QByteArray();
         }
     }
-    return reply;
+    return reply.frame();
 }
 
 QByteArray BaseTCPModbus::GetDataInv(int address, int count)

@@ -163,7 +163,7 @@ void ControlerData::TimerCNT()
     const QByteArray header = GetDataInv(controlerOffset, HeaderBytes);
     if (header.size() < HeaderBytes)
         return;
-    decodeHeader(header);
+    authorized = decodeHeader(header, reservVariables, keyX);
     emit ReadyUpdateAlerts(reservVariables);
     if (!requestList.isEmpty())
         readRoomBlocks();
@@ -175,11 +175,12 @@ void ControlerData::TimerCNT()
         SetDataInv(controlerOffset + AccessRegister, wordBytes(passKey, 2));
 }
 
-void ControlerData::decodeHeader(const QByteArray &header)
+bool ControlerData::decodeHeader(const QByteArray &header, ReservVariables &v, quint16 accessKey)
 {
+    if (header.size() < HeaderBytes)
+        return false;
     // Lists that went out in earlier signals are never changed in place: copies of them may be
     // read in the GUI thread right now. Each tick builds new ones.
-    ReservVariables &v = reservVariables;
     const quint16 sound = wordAt(header, SoundByte);
     v.soundUnchanged = sound == v.soundNumber;
     v.soundNumber = sound;
@@ -212,8 +213,8 @@ void ControlerData::decodeHeader(const QByteArray &header)
     }
     v.messages = messages;
     v.secureState = quint8(header.at(SecureByte));
-    authorized = wordAt(header, KeyByte) == keyX;
     v.pageRequest = quint8(header.at(PageByte));
+    return wordAt(header, KeyByte) == accessKey;
 }
 
 void ControlerData::readRoomBlocks()
@@ -280,21 +281,30 @@ QList<SubsUpdate> ControlerData::ownedCopy(const QList<SubsUpdate> &blocks)
     return copy;
 }
 
-void ControlerData::readScenesArea()
+bool ControlerData::decodeScenesArea(const QByteArray &area, QList<SceneName> &names, QList<GActivators> &activators)
 {
-    const QByteArray area = GetDataInv(controlerOffset + ScenesRegister, ScenesBytes);
     if (area.size() < ScenesBytes)
-        return;
-    QList<SceneName> names;
+        return false;
+    names.clear();
     for (int k = 0; k < SceneSlots; ++k) {
         SceneName name;
         name.name = decodeName(area.mid(16 * k, 7));
         names.append(name);
     }
-    sceneNames = names;
-    QList<GActivators> activators;
+    activators.clear();
     for (int k = 0; k < ActivatorRecords; ++k)
         activators.append(GActivators::fromRecord(area.mid(160 + 10 * k, GActivators::RecordSize)));
+    return true;
+}
+
+void ControlerData::readScenesArea()
+{
+    const QByteArray area = GetDataInv(controlerOffset + ScenesRegister, ScenesBytes);
+    QList<SceneName> names;
+    QList<GActivators> activators;
+    if (!decodeScenesArea(area, names, activators))
+        return;
+    sceneNames = names;
     sceneActivators = activators;
     ScenesStruct scenes;
     scenes.names = sceneNames;

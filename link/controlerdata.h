@@ -31,6 +31,12 @@ public:
     bool isAuthorized() const { return authorized; }
     // Blocks for a room's controls, as the tick would read them (also used by the link itself).
     static QList<SubsUpdate> buildRequestList(const BaseRoomV1 *room, int offset);
+    // Decodes a status header image into variables (its message and parameter lists updated by
+    // copy); returns whether the header shows the panel's access key. False, and nothing changed,
+    // for a header shorter than HeaderBytes.
+    static bool decodeHeader(const QByteArray &header, ReservVariables &variables, quint16 accessKey);
+    // Scene names and activator records of a scenes area image; false for a short image.
+    static bool decodeScenesArea(const QByteArray &area, QList<SceneName> &names, QList<GActivators> &activators);
 
 signals:
     void ReadyUpdateControls(QList<SubsUpdate> answer, int contOffset);
@@ -142,7 +148,6 @@ private:
     int baseRegister();
 
     static QList<SubsUpdate> ownedCopy(const QList<SubsUpdate> &blocks);
-    void decodeHeader(const QByteArray &header);
     void readRoomBlocks();
     void readScenesArea();
 
