@@ -9,6 +9,9 @@ seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 out=${FUZZ_OUT:-fuzz-out}
 only=${FUZZ_TARGETS:-}
+# FUZZ_RUNS stops each target after that many executions instead of after FUZZ_SECONDS.
+runs=()
+[ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEARTHLY_FUZZ=ON >/dev/null || exit 1
@@ -41,7 +44,7 @@ for binary in "$build"/fuzz/fuzz_*; do
     dict=()
     [ -f "fuzz/dict/$short.dict" ] && dict=(-dict="fuzz/dict/$short.dict")
     log="$work/last-run.log"
-    "$binary" "$work/corpus" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=300 -timeout=1 -max_len="${FUZZ_MAX_LEN:-4096}" \
+    "$binary" "$work/corpus" "${dict[@]}" "${runs[@]}" -max_total_time="$seconds" -rss_limit_mb=300 -timeout=1 -max_len="${FUZZ_MAX_LEN:-4096}" \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/" >"$log" 2>&1
     status=$?
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1)
