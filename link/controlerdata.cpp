@@ -457,20 +457,24 @@ bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, i
 {
     if (!mayCommand(index, refusal))
         return false;
-    ControlInfo info;
-    if (!lookupControl(index, types, &info))
-        return false;
-    if (info.size < info.d + minimumFromD || info.size > MaxBlockBytes)
-        return false;
-    QByteArray record = GetDataInv(info.address, info.size);
-    if (record.size() < info.size)
-        return false;
-    if (!change(record, info)) {
-        // Nothing to write (a bit number no byte has): a waiting screen must still be released.
+    // Whatever stops the command from here on (no such record, a read that failed, nothing to
+    // write), a screen that marked the control busy must be released: its next poll shows the
+    // controller's state.
+    const auto release = [&] {
         if (signalAfterWrite)
             emit ControlDataWriten(index);
         return false;
-    }
+    };
+    ControlInfo info;
+    if (!lookupControl(index, types, &info))
+        return release();
+    if (info.size < info.d + minimumFromD || info.size > MaxBlockBytes)
+        return release();
+    QByteArray record = GetDataInv(info.address, info.size);
+    if (record.size() < info.size)
+        return release();
+    if (!change(record, info))
+        return release();
     SetDataInv(info.address, record);
     if (signalAfterWrite)
         emit ControlDataWriten(index);

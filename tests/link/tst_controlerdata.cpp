@@ -105,6 +105,7 @@ private slots:
     void shortBlockReadIsStillEmitted();
     void scenesAreaIsDecodedAndWritten();
     void readOnlyBoolIsNotWrittenButReleased();
+    void failedRecordReadWritesNothingButReleases();
     void byteControlWritesTheWidthOfItsType_data();
     void byteControlWritesTheWidthOfItsType();
     void textControlWritesItsFixedLength_data();
@@ -654,6 +655,26 @@ void TestControlerData::readOnlyBoolIsNotWrittenButReleased()
     });
     QCOMPARE(server->registerAt(Offset + 20), quint16(0x0900)); // bit 3 of the high byte toggled
     QTRY_COMPARE(written, (QList<int>{0, 1}));
+}
+
+void TestControlerData::failedRecordReadWritesNothingButReleases()
+{
+    fillRoom(room, "lamp:2");
+    setLampRecord(2, QByteArray::fromHex("0000000000000000"));
+    startLink();
+    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    waitTicks(1);
+    // The controller refuses to read the lamp's record: the command cannot know what to write.
+    server->setReadableLimit(lampRegister(2));
+    server->clearRequests();
+    inLink([this] {
+        link->EnableLight(0);
+        link->ChangeLightBright(0, 5);
+    });
+    for (const QByteArray &frame : server->requests())
+        QVERIFY2(!isWrite(frame), frame.toHex().constData());
+    QCOMPARE(lampRecord(2).toHex(), QByteArray("0000000000000000"));
+    QTRY_COMPARE(written, (QList<int>{0, 0}));
 }
 
 void TestControlerData::byteControlWritesTheWidthOfItsType_data()
