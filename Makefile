@@ -44,6 +44,22 @@ test-tsan: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 		ctest --output-on-failure -j $(JOBS) -L link $(CTEST_ARGS)
 
+# Every benchmark once, each printing its figures against the baseline it measures in the same run.
+BENCH_DIR = $(BUILD)/bench
+bench: build
+	$(BENCH_DIR)/bench_project
+	$(BENCH_DIR)/bench_unzip
+	$(BENCH_DIR)/bench_toolkit
+	$(BENCH_DIR)/bench_controls
+	$(BENCH_DIR)/bench_link ticktime
+	$(BENCH_DIR)/bench_link cpu
+	$(BENCH_DIR)/bench_link memory
+	$(BENCH_DIR)/bench_roomform tick
+	$(BENCH_DIR)/bench_roomform open
+	$(BENCH_DIR)/bench_roomform paint
+	$(BENCH_DIR)/bench_panel startup
+	$(BENCH_DIR)/bench_panel idle
+
 # Every fuzz target for FUZZ_SECONDS (default 60) each; prints executions and findings per target.
 FUZZ_SECONDS ?= 60
 fuzz: deps
