@@ -1,7 +1,7 @@
 #include "savescenedialog.h"
 
 #include "baseroomv1.h"
-#include "controlimages.h"
+#include "dialogparts.h"
 #include "exttoolwidget.h"
 #include "mainstructv1.h"
 #include "ncombotextwidget.h"
@@ -18,42 +18,10 @@ constexpr qreal PanelHeight = 250;
 constexpr qreal RowHeight = 56;
 constexpr qreal LabelWidth = 190;
 
-QString text(int id)
-{
-    return NCoreApp::instance()->locale().text(id);
-}
-
-NLabelWidget *makeLabel(QGraphicsItem *parent)
-{
-    auto *label = new NLabelWidget(parent);
-    label->setFont(NCoreApp::instance()->font(4));
-    label->setTextColor(Qt::white);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-NComboTextWidget *makeCombo(QGraphicsItem *parent)
-{
-    auto *combo = new NComboTextWidget(parent);
-    combo->setFont(NCoreApp::instance()->font(4));
-    combo->setReadOnly(true);
-    return combo;
-}
-
-ExtToolWidget *makeButton(const QString &caption, const QString &image, QGraphicsItem *parent)
-{
-    auto *button = new ExtToolWidget(true, parent);
-    button->setFont(NCoreApp::instance()->font(4));
-    button->setCaption(caption);
-    button->setImage(ControlImages::image(QStringLiteral(":/resources/") + image));
-    return button;
-}
-
 // The rooms' scene names with "no" in front.
 QStringList withNone(const QStringList &names)
 {
-    return QStringList(text(61150)) + names;
+    return QStringList(DialogParts::text(61150)) + names;
 }
 
 } // namespace
@@ -64,18 +32,18 @@ SaveSceneDialog::SaveSceneDialog(QGraphicsItem *parent) : BaseForm(parent)
     m_panel = new NGraphicsWidget(this);
     m_panel->setBackgroundColor(QColor(0x2b, 0x31, 0x3a, 240));
     m_panel->setCornerRadius(12);
-    m_miniLabel = makeLabel(m_panel);
-    m_globalLabel = makeLabel(m_panel);
-    m_mini = makeCombo(m_panel);
+    m_miniLabel = DialogParts::label(m_panel);
+    m_globalLabel = DialogParts::label(m_panel);
+    m_mini = DialogParts::chooser(m_panel);
     m_mini->setObjectName(QStringLiteral("miniScene"));
-    m_global = makeCombo(m_panel);
+    m_global = DialogParts::chooser(m_panel);
     m_global->setObjectName(QStringLiteral("globalScene"));
-    m_save = makeButton(text(61062), QStringLiteral("check.png"), m_panel);
+    m_save = DialogParts::button(DialogParts::text(61062), QStringLiteral("check.png"), m_panel);
     m_save->setObjectName(QStringLiteral("save"));
-    m_close = makeButton(text(61063), QStringLiteral("no.png"), m_panel);
+    m_close = DialogParts::button(DialogParts::text(61063), QStringLiteral("no.png"), m_panel);
     m_close->setObjectName(QStringLiteral("cancel"));
-    m_miniLabel->setText(text(61190));
-    m_globalLabel->setText(text(61191));
+    m_miniLabel->setText(DialogParts::text(61190));
+    m_globalLabel->setText(DialogParts::text(61191));
     connect(m_mini, &NComboTextWidget::indexChanged, this, &SaveSceneDialog::scenesMiniChanged);
     connect(m_save, &NBaseWidget::clicked, this, &SaveSceneDialog::saveControls);
     connect(m_close, &NBaseWidget::clicked, this, &SaveSceneDialog::closeControls);
@@ -87,17 +55,17 @@ void SaveSceneDialog::setRoom(const BaseRoomV1 *room)
 {
     if (!room)
         return;
-    m_miniLabel->setText(text(61190));
-    m_globalLabel->setText(text(61191));
-    m_save->setCaption(text(61062));
-    m_close->setCaption(text(61063));
+    m_miniLabel->setText(DialogParts::text(61190));
+    m_globalLabel->setText(DialogParts::text(61191));
+    m_save->setCaption(DialogParts::text(61062));
+    m_close->setCaption(DialogParts::text(61063));
     RoomsV1 &rooms = NCoreApp::instance()->rooms();
     const bool light = room->projectKind() == BaseRoomV1::LIGHT;
     if (light) {
         m_mini->setList(withNone(room->scenes()));
         m_mini->setEnabled(true);
     } else {
-        m_mini->setList(QStringList(text(61150)));
+        m_mini->setList(QStringList(DialogParts::text(61150)));
         m_mini->setEnabled(false);
     }
     const BaseRoomV1 *overview = light ? static_cast<BaseRoomV1 *>(rooms.lightProject())

@@ -1,6 +1,6 @@
 #include "switchtypedialog.h"
 
-#include "controlimages.h"
+#include "dialogparts.h"
 #include "exttoolwidget.h"
 #include "ncombotextwidget.h"
 #include "ncoreapp.h"
@@ -17,38 +17,6 @@ constexpr qreal LabelWidth = 220;
 constexpr int AllOnCode = 100;
 constexpr int AllOffCode = 101;
 
-QString text(int id)
-{
-    return NCoreApp::instance()->locale().text(id);
-}
-
-NLabelWidget *makeLabel(QGraphicsItem *parent)
-{
-    auto *label = new NLabelWidget(parent);
-    label->setFont(NCoreApp::instance()->font(4));
-    label->setTextColor(Qt::white);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-NComboTextWidget *makeCombo(QGraphicsItem *parent)
-{
-    auto *combo = new NComboTextWidget(parent);
-    combo->setFont(NCoreApp::instance()->font(4));
-    combo->setReadOnly(true);
-    return combo;
-}
-
-ExtToolWidget *makeButton(const QString &caption, const QString &image, QGraphicsItem *parent)
-{
-    auto *button = new ExtToolWidget(true, parent);
-    button->setFont(NCoreApp::instance()->font(4));
-    button->setCaption(caption);
-    button->setImage(ControlImages::image(QStringLiteral(":/resources/") + image));
-    return button;
-}
-
 } // namespace
 
 SwitchTypeDialog::SwitchTypeDialog(QGraphicsItem *parent) : BaseForm(parent)
@@ -57,15 +25,15 @@ SwitchTypeDialog::SwitchTypeDialog(QGraphicsItem *parent) : BaseForm(parent)
     m_panel = new NGraphicsWidget(this);
     m_panel->setBackgroundColor(QColor(0x2b, 0x31, 0x3a, 240));
     m_panel->setCornerRadius(12);
-    m_typeLabel = makeLabel(m_panel);
-    m_sceneLabel = makeLabel(m_panel);
-    m_type = makeCombo(m_panel);
+    m_typeLabel = DialogParts::label(m_panel);
+    m_sceneLabel = DialogParts::label(m_panel);
+    m_type = DialogParts::chooser(m_panel);
     m_type->setObjectName(QStringLiteral("switchType"));
-    m_scene = makeCombo(m_panel);
+    m_scene = DialogParts::chooser(m_panel);
     m_scene->setObjectName(QStringLiteral("switchScene"));
-    m_save = makeButton(text(61062), QStringLiteral("check.png"), m_panel);
+    m_save = DialogParts::button(DialogParts::text(61062), QStringLiteral("check.png"), m_panel);
     m_save->setObjectName(QStringLiteral("save"));
-    m_close = makeButton(text(61063), QStringLiteral("no.png"), m_panel);
+    m_close = DialogParts::button(DialogParts::text(61063), QStringLiteral("no.png"), m_panel);
     m_close->setObjectName(QStringLiteral("cancel"));
     connect(m_type, &NComboTextWidget::indexChanged, this, &SwitchTypeDialog::changeType);
     connect(m_save, &NBaseWidget::clicked, this, &SwitchTypeDialog::saveControls);
@@ -77,12 +45,13 @@ SwitchTypeDialog::~SwitchTypeDialog() = default;
 
 void SwitchTypeDialog::setData(const QStringList &names, int type, int code)
 {
-    m_typeLabel->setText(text(61210));
-    m_sceneLabel->setText(text(61213));
-    m_save->setCaption(text(61062));
-    m_close->setCaption(text(61063));
-    m_scene->setList(QStringList(text(61150)) + names + QStringList{text(61141), text(61142)});
-    m_type->setList(QStringList{text(61211), text(61212)});
+    m_typeLabel->setText(DialogParts::text(61210));
+    m_sceneLabel->setText(DialogParts::text(61213));
+    m_save->setCaption(DialogParts::text(61062));
+    m_close->setCaption(DialogParts::text(61063));
+    m_scene->setList(QStringList(DialogParts::text(61150)) + names +
+                     QStringList{DialogParts::text(61141), DialogParts::text(61142)});
+    m_type->setList(QStringList{DialogParts::text(61211), DialogParts::text(61212)});
     m_type->setValue(type == 0 ? 0 : 1);
     if (type == 0) {
         m_scene->setValue(0);

@@ -177,7 +177,7 @@ bool sheetInputs(const QString &path)
     sheet.section(QStringLiteral("Text field: normal, focused, read-only, disabled"), 58);
     auto *e1 = new NFlickableTextEdit;
     e1->setSingleLine(true);
-    e1->setText(QStringLiteral("192.168.1.20"));
+    e1->setText(QStringLiteral("192.0.2.20"));
     sheet.cell(e1, QStringLiteral("normal"), 236);
     auto *e2 = new NFlickableTextEdit;
     e2->setSingleLine(true);
@@ -479,7 +479,7 @@ bool sheetForms(const QString &path)
     grid->addItem(label(QStringLiteral("IP address:")), 0, 0);
     auto *ip = new NFlickableTextEdit;
     ip->setSingleLine(true);
-    ip->setText(QStringLiteral("192.168.1.20"));
+    ip->setText(QStringLiteral("192.0.2.20"));
     grid->addItem(ip, 0, 1);
     grid->addItem(label(QStringLiteral("Port:")), 1, 0);
     auto *port = new NComboNumericWidget;
