@@ -4,6 +4,7 @@
 #include "nfontprovider.h"
 #include "ntextedit.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,14 +28,40 @@ NFlickableTextEdit::NFlickableTextEdit(QGraphicsItem *parent)
 
 void NFlickableTextEdit::setText(const QString &text)
 {
-    m_text = text.left(m_maxLength);
+    const QString cut = text.left(m_maxLength);
+    if (m_edit->isSingleLine() && !m_edit->hasFocus()) {
+        if (m_resting && cut == m_text)
+            return;
+        m_text = cut;
+        m_restingText = QStaticText();
+        if (!m_resting) {
+            m_resting = true;
+            m_edit->setVisible(false);
+        }
+        update();
+        return;
+    }
+    wake();
+    m_text = cut;
     if (m_edit->toPlainText() != m_text)
         m_edit->setPlainText(m_text);
 }
 
 QString NFlickableTextEdit::text() const
 {
-    return m_edit->toPlainText();
+    return m_text;
+}
+
+void NFlickableTextEdit::wake()
+{
+    if (!m_resting)
+        return;
+    m_resting = false;
+    // The item's own text may be stale; m_text is what the field shows.
+    if (m_edit->toPlainText() != m_text)
+        m_edit->setPlainText(m_text);
+    m_edit->setVisible(true);
+    update();
 }
 
 void NFlickableTextEdit::setReadOnly(bool readOnly)
@@ -47,6 +74,8 @@ void NFlickableTextEdit::setReadOnly(bool readOnly)
 
 void NFlickableTextEdit::setSingleLine(bool single)
 {
+    if (!single)
+        wake();
     m_edit->setSingleLine(single);
 }
 
@@ -54,6 +83,7 @@ void NFlickableTextEdit::setAlignment(Qt::Alignment alignment)
 {
     m_flickable->setCenterHorizontally(alignment & Qt::AlignHCenter);
     m_flickable->setCenterVertically(alignment & Qt::AlignVCenter);
+    update();
 }
 
 void NFlickableTextEdit::setFrameShown(bool shown)
@@ -67,6 +97,7 @@ void NFlickableTextEdit::setFrameShown(bool shown)
 void NFlickableTextEdit::setTextColor(const QColor &color)
 {
     m_edit->setDefaultTextColor(color);
+    update();
 }
 
 QColor NFlickableTextEdit::textColor() const
@@ -77,6 +108,8 @@ QColor NFlickableTextEdit::textColor() const
 void NFlickableTextEdit::setFont(const QFont &font)
 {
     m_edit->setFont(font);
+    m_restingText = QStaticText();
+    update();
 }
 
 QFont NFlickableTextEdit::font() const
@@ -119,6 +152,9 @@ void NFlickableTextEdit::textChanged()
     if (current == m_text)
         return;
     m_text = current;
+    m_restingText = QStaticText();
+    if (m_resting)
+        update();
     emit onDTextChanged(m_text);
 }
 
@@ -126,6 +162,7 @@ void NFlickableTextEdit::setCursorFocus()
 {
     if (m_readOnly || !isEnabled())
         return;
+    wake();
     QTextCursor cursor = m_edit->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_edit->setTextCursor(cursor);
@@ -177,4 +214,38 @@ void NFlickableTextEdit::paint(QPainter *painter, const QStyleOptionGraphicsItem
         painter->setPen(QColor(0, 0, 0, 100));
         painter->drawRoundedRect(frame, 5, 5);
     }
+    if (m_resting)
+        paintResting(painter);
+}
+
+void NFlickableTextEdit::paintResting(QPainter *painter)
+{
+    if (m_text.isEmpty())
+        return;
+    // Where the text item would stand in the scroller at rest: centred where asked and where it fits,
+    // otherwise at the start, inside the document's margin.
+    const QFont textFont = m_edit->font();
+    const QFontMetricsF metrics(textFont);
+    if (m_restingText.text().isEmpty()) {
+        m_restingText.setText(m_text);
+        m_restingText.setTextFormat(Qt::PlainText);
+        m_restingText.setPerformanceHint(QStaticText::AggressiveCaching);
+        m_restingText.prepare(painter->transform(), textFont);
+    }
+    const qreal margin = m_edit->document()->documentMargin();
+    const QRectF view = m_flickable->geometry();
+    const qreal boxW = m_restingText.size().width() + 2 * margin;
+    const qreal boxH = metrics.height() + 2 * margin;
+    qreal x = 0;
+    qreal y = 0;
+    if (m_flickable->centerHorizontally() && boxW <= view.width())
+        x = (view.width() - boxW) / 2;
+    if (m_flickable->centerVertically() && boxH <= view.height())
+        y = (view.height() - boxH) / 2;
+    painter->save();
+    painter->setClipRect(view, Qt::IntersectClip);
+    painter->setFont(textFont);
+    painter->setPen(m_edit->defaultTextColor());
+    painter->drawStaticText(QPointF(view.x() + x + margin, view.y() + y + margin), m_restingText);
+    painter->restore();
 }

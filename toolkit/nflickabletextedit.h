@@ -2,13 +2,16 @@
 
 #include "ngraphicswidget.h"
 
+#include <QStaticText>
 #include <QTextCursor>
 
 class NFlickable;
 class NTextEdit;
 
 // Text field: an editable text item inside a drag scroller that keeps the cursor in view, with an optional
-// rounded frame that shows focus. GUI thread only.
+// rounded frame that shows focus. A single-line field that is not being edited paints its text itself and
+// only hands it to the text item when editing starts: live values refresh many fields every poll, and a
+// text document relayout per value would cost more than the whole rest of the refresh. GUI thread only.
 class NFlickableTextEdit : public NGraphicsWidget
 {
     Q_OBJECT
@@ -56,6 +59,11 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // The field shows m_text painted by itself; the text item is hidden and may hold older text.
+    bool isResting() const { return m_resting; }
+    void wake();
+    void paintResting(QPainter *painter);
+
     NFlickable *m_flickable;
     NTextEdit *m_edit;
     int m_maxLength = 255;
@@ -64,4 +72,7 @@ private:
     bool m_frameShown = true;
     bool m_readOnly = false;
     bool m_trimming = false;
+    bool m_resting = false;
+    // m_text laid out once for painting at rest; empty when it must be laid out again.
+    QStaticText m_restingText;
 };

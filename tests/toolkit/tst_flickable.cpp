@@ -4,6 +4,7 @@
 #include "ntextedit.h"
 #include "scenefixture.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,7 +46,38 @@ private slots:
     void readOnlyFieldTakesNoFocus();
     void singleLineFieldSwallowsReturn();
     void cursorMovesKeepTheCursorInView();
+    void editingStartsFromTheTextLastSetAtRest();
+    void aFieldAtRestLooksLikeItsTextItem_data();
+    void aFieldAtRestLooksLikeItsTextItem();
 };
+
+namespace {
+
+QImage rendered(QGraphicsScene &scene)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(image.rect()), scene.sceneRect());
+    return image;
+}
+
+// Pixels whose colour differs by more than a little anti-aliasing would.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) > 96)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 void TestFlickable::smallContentIsCentredVerticallyAndPinnedLeft()
 {
@@ -352,6 +384,73 @@ void TestFlickable::cursorMovesKeepTheCursorInView()
     QVERIFY(text->x() < 0);
     QTest::keyClick(f.view.viewport(), Qt::Key_Home);
     QCOMPARE(text->x(), 0.0);
+}
+
+void TestFlickable::editingStartsFromTheTextLastSetAtRest()
+{
+    SceneFixture f;
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 200, 30);
+    field->setSingleLine(true);
+    f.scene.addItem(field);
+    field->setText(QStringLiteral("20.8"));
+    field->setText(QStringLiteral("21.0"));
+    QCOMPARE(field->text(), QStringLiteral("21.0"));
+    f.click(QPointF(190, 15));
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("5"));
+    QCOMPARE(field->text(), QStringLiteral("21.05"));
+
+    // Focus leaves, the program shows new values, and the next edit starts from the newest one.
+    field->unsetCursorFocus();
+    field->setText(QStringLiteral("19.2"));
+    field->setText(QStringLiteral("19.4"));
+    QSignalSpy textSpy(field, &NFlickableTextEdit::onDTextChanged);
+    f.click(QPointF(190, 15));
+    QCOMPARE(textSpy.count(), 0);
+    QTest::keyClick(f.view.viewport(), Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("19."));
+    QCOMPARE(textSpy.count(), 1);
+}
+
+void TestFlickable::aFieldAtRestLooksLikeItsTextItem_data()
+{
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("centred") << Qt::Alignment(Qt::AlignCenter) << QStringLiteral("21.4 \u00b0C");
+    QTest::newRow("left, centred vertically") << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                              << QStringLiteral("Kitchen");
+    QTest::newRow("too wide to centre") << Qt::Alignment(Qt::AlignCenter)
+                                        << QStringLiteral("a line far too long for the narrow field");
+}
+
+void TestFlickable::aFieldAtRestLooksLikeItsTextItem()
+{
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(QString, text);
+    SceneFixture f(QSize(160, 40));
+    auto *field = new NFlickableTextEdit;
+    field->setGeometry(0, 0, 160, 40);
+    field->setSingleLine(true);
+    field->setAlignment(alignment);
+    field->setFrameShown(false);
+    field->setTextColor(Qt::black);
+    f.scene.addItem(field);
+    field->setText(text);
+    QVERIFY(!field->textItem()->isVisible());
+    const QImage atRest = rendered(f.scene);
+
+    // Editing hands the text to the text item, which then paints it.
+    f.click(QPointF(80, 20));
+    QVERIFY(field->textItem()->isVisible());
+    QCOMPARE(field->textItem()->toPlainText(), text);
+    // Back to the start, where a field too narrow for its text rests, and without the cursor.
+    QTest::keyClick(f.view.viewport(), Qt::Key_Home);
+    field->unsetCursorFocus();
+    const QImage edited = rendered(f.scene);
+    QImage blank(atRest.size(), atRest.format());
+    blank.fill(Qt::white);
+    QVERIFY(differingPixels(atRest, blank) > 20);
+    QCOMPARE(differingPixels(atRest, edited), 0);
 }
 
 QTEST_MAIN(TestFlickable)
