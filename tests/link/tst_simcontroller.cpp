@@ -204,9 +204,11 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered_data()
                                   << "error: not a number: x";
     QTest::newRow("missing value") << "set 5"
                                    << "error: unknown command: set 5 (sound N, page N, secure N, alarm ID, "
-                                      "clear, lock, set REG VALUE, get REG, status, quit)";
+                                      "clear, lock, set REG VALUE, get REG, writes REG, status, quit)";
     QTest::newRow("blank line") << "   "
                                 << "";
+    QTest::newRow("writes") << "writes 0x101"
+                            << "writes 257 = 0";
 }
 
 void TestSimController::operatorCommandsAreCheckedAndAnswered()
@@ -219,6 +221,16 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered()
         QCOMPARE(sim.memory().word(14), quint16(3));
     if (line.startsWith(QLatin1String("set 0x")))
         QCOMPARE(sim.command("get 256"), QString("reg 256 = 4660"));
+    if (line.startsWith(QLatin1String("writes"))) {
+        // Counted per register a write request covered; the operator's own "set" is no request.
+        sim.command("set 257 1");
+        const int byte = (256 - sim.memory().offset()) * 2;
+        panelWrites(sim, byte, QByteArray(4, '\1'));
+        panelWrites(sim, byte + 2, QByteArray(2, '\1'));
+        QCOMPARE(sim.command("writes 256"), QString("writes 256 = 1"));
+        QCOMPARE(sim.command("writes 257"), QString("writes 257 = 2"));
+        QCOMPARE(sim.command("writes 258"), QString("writes 258 = 0"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSimController)

@@ -180,6 +180,8 @@ void SimController::heatCommand(quint8 code)
 
 void SimController::written(int address, int count, qint64 now)
 {
+    for (int reg = address; reg < address + count; ++reg)
+        ++m_writeCounts[reg];
     const int base = m_project.offset;
     // Access handshake: the panel answers the request word with its pass word in the same register.
     if (overlaps(address, count, base + AccessRequest / 2, 1) && m_memory.word(AccessRequest) == m_project.passKey) {
@@ -254,6 +256,8 @@ QString SimController::command(const QString &line)
         m_memory.setReg(args.at(0), quint16(args.at(1)));
     } else if (verb == QLatin1String("get") && want(1)) {
         return QStringLiteral("reg %1 = %2").arg(args.at(0)).arg(m_memory.reg(args.at(0)));
+    } else if (verb == QLatin1String("writes") && want(1)) {
+        return QStringLiteral("writes %1 = %2").arg(args.at(0)).arg(m_writeCounts.value(args.at(0)));
     } else if (verb == QLatin1String("status") && want(0)) {
         return QStringLiteral("authorized %1 sound-state %2 password %3")
             .arg(m_authorized ? 1 : 0)
@@ -261,7 +265,7 @@ QString SimController::command(const QString &line)
             .arg(m_memory.dword(Password));
     } else {
         return QStringLiteral("error: unknown command: %1 (sound N, page N, secure N, alarm ID, clear, lock, "
-                              "set REG VALUE, get REG, status, quit)")
+                              "set REG VALUE, get REG, writes REG, status, quit)")
             .arg(line.simplified());
     }
     return QStringLiteral("ok");

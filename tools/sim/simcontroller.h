@@ -26,7 +26,7 @@ public:
     // The panel wrote count registers from address; the controller reacts to its commands.
     void written(int address, int count, qint64 now);
     // An operator command ("sound 3", "page 2", "alarm 4", "clear", "lock", "secure 1",
-    // "set 300 255"); returns a reply line, or an error text beginning with "error".
+    // "set 300 255", "writes 300" - how many write requests have covered register 300); returns a reply line, or an error text beginning with "error".
     QString command(const QString &line);
 
     bool authorized() const { return m_authorized; }
@@ -54,4 +54,5 @@ private:
     QHash<int, QMap<int, quint8>> m_heatScenes;
     QMap<int, bool> m_activeMessages; // message id -> active
     int m_nextMessage = 0;
+    QHash<int, int> m_writeCounts; // register -> write requests that covered it
 };
