@@ -3,13 +3,19 @@
 
 #include "controlerdata.h"
 #include "controlimages.h"
+#include "extboolbutton.h"
+#include "extboolcontrol.h"
 #include "extheatwidget.h"
 #include "extlightwidget.h"
 #include "extpalettewidget.h"
+#include "extpincodewidget.h"
+#include "extscenewidget.h"
 #include "extsceneswidget.h"
 #include "extsensorwidget.h"
 #include "extsliderwidget.h"
+#include "extstatuswidget.h"
 #include "extswitchwidget.h"
+#include "exttextwidget.h"
 #include "exttoolwidget.h"
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
@@ -18,12 +24,14 @@
 #include "mainwindow.h"
 #include "ncombonumericwidget.h"
 #include "ncombotextwidget.h"
+#include "nflickabletextedit.h"
 #include "ncoreapp.h"
 #include "nlabelwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "projectstorage.h"
 #include "roomformv1.h"
+#include "scenecontrolv1.h"
 #include "savescenedialog.h"
 #include "sensorcontrolv1.h"
 #include "simprocess.h"
@@ -65,6 +73,16 @@ const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
    <heat name="thermostat" textB="Living" posX="45" posY="5" width="220" height="150" swcNumber="1"/>
    <hslider name="blinds" textB="Blinds" typeD="BYTE" posX="5" posY="80" maximum="100" minimum="0" maxval="255" byteAddress="600" width="300" height="60" step="1" sliderImage="img/hslider.png" backgroundImage="img/hsliderbg.png"/>
    <palette name="colour" posX="45" posY="50" width="160" height="120" brightnessWidth="30" lmpNumber="3"/>
+   <pincode name="door" posX="18" posY="20" width="180" height="220" byteAddress="700"/>
+   <dyntextcnt name="note" textB="Note" posX="36" posY="88" width="220" height="40" byteAddress="720" maximum="8" isEditable="true" fontColor="#FFFFFF"/>
+   <boolcnt name="fan" textB="Fan" posX="60" posY="35" imageOn="img/lighton.png" imageOff="img/lightoff.png" byteAddress="740" bitNumber="3"/>
+   <btncnt name="bell" textB="Bell" posX="72" posY="50" width="60" height="40" image="img/switch.png" byteAddress="742" bitNumber="5"/>
+   <scenecnt name="mood" textB="Mood" posX="45" posY="75" width="220" height="70" byteAddress="760" isEditable="true">
+    <scene val="10" text="Morning"/>
+    <scene val="20" text="Evening"/>
+    <scene val="30" text="Away"/>
+   </scenecnt>
+   <statuscnt name="online" textB="Online" posX="80" posY="80" imageOn="img/piron.png" imageOff="img/piroff.png"/>
   </room>
  </floor>
 </subsystems>
@@ -123,6 +141,14 @@ int lampRegister(int lamp, int word)
 }
 constexpr int HeatRegister = 150;
 constexpr int AccessKeyRegister = 19;
+// Registers of the controls at byte addresses 700 (PIN pad), 720 (text), 740 and 742 (bits), 760 (scene).
+constexpr int PinRegister = 350;
+constexpr int TextRegister = 360;
+constexpr int BitRegister = 370;
+constexpr int PushRegister = 371;
+constexpr int SceneRegister = 380;
+// The command area of house and room light commands (scene saves among them).
+constexpr int LightCommandRegister = 8;
 
 } // namespace
 
@@ -149,9 +175,18 @@ private slots:
     void draggingMovesAControlInAdministrationMode();
     void refusedCommandsLeaveTheControllersState();
     void hidingThePageStopsItsUpdates();
+    void pinPadEntryReachesTheController();
+    void dynamicTextFollowsAndWritesTheController();
+    void sceneChooserSendsTheChosenSceneAndRenamesLocally();
+    void bitControlsToggleAndSetTheirBit();
+    void saveWithoutAMinisceneSendsNothing();
+    // Stops the simulator: keep it last.
+    void statusIconTurnsAfterTenSecondsWithoutController();
 
 private:
     int reg(int address);
+    int writes(int address);
+    void expectUnder(const QGraphicsItem *item);
     bool setReg(int address, int value);
     void click(const QPointF &scenePos);
     void press(const QPointF &scenePos);
@@ -222,6 +257,27 @@ int TestRoomForm::reg(int address)
 {
     const QString reply = m_sim.command(QStringLiteral("get %1").arg(address));
     return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+}
+
+int TestRoomForm::writes(int address)
+{
+    const QString reply = m_sim.command(QStringLiteral("writes %1").arg(address));
+    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+}
+
+// The touch at the item's centre lands on it (or on one of its children), not on a neighbour.
+void TestRoomForm::expectUnder(const QGraphicsItem *item)
+{
+    const QPointF at = centre(item);
+    QGraphicsItem *const hit = m_window->scene()->itemAt(at, QTransform());
+    QGraphicsItem *top = hit;
+    while (top && top != item)
+        top = top->parentItem();
+    const QGraphicsObject *object = hit ? hit->toGraphicsObject() : nullptr;
+    QVERIFY2(top == item, qPrintable(QStringLiteral("%1 lies over (%2, %3)")
+                                         .arg(QLatin1String(object ? object->metaObject()->className() : "nothing"))
+                                         .arg(at.x())
+                                         .arg(at.y())));
 }
 
 bool TestRoomForm::setReg(int address, int value)
@@ -739,6 +795,178 @@ void TestRoomForm::hidingThePageStopsItsUpdates()
     stack->setCurrentIndex(m_pageIndex);
     QVERIFY(m_page->isLive());
     QTRY_COMPARE_WITH_TIMEOUT(lamp(1)->offFlag(), 1, 5000);
+}
+
+void TestRoomForm::pinPadEntryReachesTheController()
+{
+    QVERIFY(setReg(PinRegister, 0));
+    QVERIFY(setReg(PinRegister + 1, 0));
+    auto *pad = widget<ExtPincodeWidget>("door");
+    QVERIFY(pad);
+    expectUnder(pad->key(ExtPincodeWidget::Enter));
+    // 1 2 3, a slip corrected with backspace, 4, Enter: 124 as a 32-bit value, low byte first.
+    for (int key : {1, 2, 3, int(ExtPincodeWidget::Backspace), 4})
+        click(centre(pad->key(key)));
+    QCOMPARE(pad->displayText(), QStringLiteral("124"));
+    click(centre(pad->key(ExtPincodeWidget::Enter)));
+    QCOMPARE(pad->displayText(), QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(PinRegister), 124, 5000);
+    QCOMPARE(reg(PinRegister + 1), 0);
+
+    // A long code fills both words.
+    for (int key : {7, 0, 0, 0, 0, 0})
+        click(centre(pad->key(key)));
+    click(centre(pad->key(ExtPincodeWidget::Enter)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(PinRegister) | reg(PinRegister + 1) << 16, 700000, 5000);
+}
+
+void TestRoomForm::dynamicTextFollowsAndWritesTheController()
+{
+    auto *note = widget<ExtTextWidget>("note");
+    QVERIFY(note && note->isEditable());
+    // "Hi" from the controller, zero-terminated.
+    QVERIFY(setReg(TextRegister, 'H' | 'i' << 8));
+    QVERIFY(setReg(TextRegister + 1, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("Hi"), 5000);
+
+    expectUnder(note->editButton());
+    click(centre(note->editButton()));
+    QVERIFY(note->isEditing());
+    QTest::keyClick(m_window->viewport(), Qt::Key_Backspace);
+    QTest::keyClicks(m_window->viewport(), QStringLiteral("ello door"));
+    // Eight bytes are all the controller holds for it: the ninth character is cut back.
+    QCOMPARE(note->editor()->text(), QStringLiteral("Hello do"));
+    // Polls while editing do not overwrite what is being typed.
+    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
+    QCOMPARE(note->editor()->text(), QStringLiteral("Hello do"));
+    click(centre(note->saveButton()));
+    QVERIFY(!note->isEditing());
+    QCOMPARE(note->text(), QStringLiteral("Hello do"));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(TextRegister), 'H' | 'e' << 8, 5000);
+    QCOMPARE(reg(TextRegister + 1), 'l' | 'l' << 8);
+    QCOMPARE(reg(TextRegister + 2), 'o' | ' ' << 8);
+    QCOMPARE(reg(TextRegister + 3), 'd' | 'o' << 8);
+
+    // A shorter text is padded with zeros over the whole field.
+    click(centre(note->editButton()));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(m_window->viewport(), Qt::Key_Backspace);
+    click(centre(note->saveButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(TextRegister + 1), 0, 5000);
+    QCOMPARE(reg(TextRegister), 'H' | 'e' << 8);
+    QCOMPARE(reg(TextRegister + 2), 0);
+    QCOMPARE(reg(TextRegister + 3), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("He"), 5000);
+}
+
+void TestRoomForm::sceneChooserSendsTheChosenSceneAndRenamesLocally()
+{
+    auto *mood = widget<ExtSceneWidget>("mood");
+    QVERIFY(mood);
+    auto *record = dynamic_cast<SceneControlV1 *>(m_page->room()->controlAt(m_page->room()->controls().size() - 2));
+    QVERIFY(record && record->name() == QLatin1String("mood"));
+    QVERIFY(setReg(SceneRegister, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(mood->currentName(), QStringLiteral("Evening"), 5000);
+
+    NComboTextWidget *chooser = mood->chooser();
+    expectUnder(chooser);
+    click(chooser->mapToScene(chooser->rightButtonRect().center()));
+    QCOMPARE(mood->currentName(), QStringLiteral("Away"));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(SceneRegister) & 0xff, 30, 5000);
+    click(chooser->mapToScene(chooser->leftButtonRect().center()));
+    click(chooser->mapToScene(chooser->leftButtonRect().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(SceneRegister) & 0xff, 10, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(record->value(), 10, 5000);
+
+    // Renaming the shown entry changes the page, not the controller.
+    const int sent = writes(SceneRegister);
+    m_page->room()->setIsModified(false);
+    click(chooser->mapToScene(chooser->editorRect().center()));
+    QTest::keyClicks(m_window->viewport(), QStringLiteral(" sun"));
+    QCOMPARE(mood->currentName(), QStringLiteral("Morning sun"));
+    QVERIFY(m_page->room()->isModified());
+    QCOMPARE(record->sceneItems().at(0).text, QStringLiteral("Morning sun"));
+    QCOMPARE(record->sceneItems().at(0).value, 10);
+    QCOMPARE(record->sceneItems().at(1).text, QStringLiteral("Evening"));
+    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
+    QCOMPARE(writes(SceneRegister), sent);
+    QCOMPARE(reg(SceneRegister) & 0xff, 10);
+}
+
+void TestRoomForm::bitControlsToggleAndSetTheirBit()
+{
+    QVERIFY(setReg(BitRegister, 0x01)); // bit 0 belongs to somebody else
+    QVERIFY(setReg(PushRegister, 0x00));
+    auto *fan = widget<ExtBoolControl>("fan");
+    auto *bell = widget<ExtBoolButton>("bell");
+    QVERIFY(fan && bell);
+    expectUnder(fan);
+    expectUnder(bell);
+    const QImage off = ControlImages::image(QStringLiteral("img/lightoff.png"));
+    const QImage on = ControlImages::image(QStringLiteral("img/lighton.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(fan->image(), off, 5000);
+
+    click(centre(fan));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(BitRegister) & 0xff, 0x09, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fan->image(), on, 5000);
+    click(centre(fan));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(BitRegister) & 0xff, 0x01, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fan->image(), off, 5000);
+    // The controller sets it itself: the next poll shows it.
+    QVERIFY(setReg(BitRegister, 0x08));
+    QTRY_COMPARE_WITH_TIMEOUT(fan->image(), on, 5000);
+
+    // The push bit only ever sets its bit; the controller clears it when it has acted.
+    click(centre(bell));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(PushRegister) & 0xff, 0x20, 5000);
+    QVERIFY(setReg(PushRegister, 0x00));
+    click(centre(bell));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(PushRegister) & 0xff, 0x20, 5000);
+    click(centre(bell));
+    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
+    QCOMPARE(reg(PushRegister) & 0xff, 0x20);
+}
+
+void TestRoomForm::saveWithoutAMinisceneSendsNothing()
+{
+    ExtToolWidget *save = m_page->scenesBar()->button(ExtScenesWidget::Save);
+    QVERIFY(save->isVisible());
+    const int before = writes(LightCommandRegister);
+    click(centre(save));
+    SaveSceneDialog *dialog = m_page->saveSceneDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->miniScene(), 0);
+    click(centre(dialog->saveButton()));
+    QVERIFY(!dialog->isVisible());
+    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 3, 5000);
+    QCOMPARE(writes(LightCommandRegister), before);
+
+    // The same dialog with a miniscene chosen does reach the command area.
+    click(centre(save));
+    NComboTextWidget *mini = dialog->miniCombo();
+    click(mini->mapToScene(mini->rightButtonRect().center()));
+    QCOMPARE(dialog->miniScene(), 1);
+    click(centre(dialog->saveButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(writes(LightCommandRegister), before + 1, 5000);
+}
+
+void TestRoomForm::statusIconTurnsAfterTenSecondsWithoutController()
+{
+    auto *online = widget<ExtStatusWidget>("online");
+    QVERIFY(online);
+    QCOMPARE(online->shownImage(), 0);
+    QCOMPARE(online->image(), ControlImages::image(QStringLiteral("img/piron.png")));
+    m_sim.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(online->isTimerRunning(), 5000);
+    // Still the first image until ten seconds have passed without a connection.
+    QTest::qWait(ExtStatusWidget::AwayDelayMs / 2);
+    QCOMPARE(online->shownImage(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(online->shownImage(), 1, ExtStatusWidget::AwayDelayMs);
+    QCOMPARE(online->image(), ControlImages::image(QStringLiteral("img/piroff.png")));
 }
 
 QTEST_MAIN(TestRoomForm)
