@@ -352,8 +352,17 @@ void TestLinkSimulator::linkTalksToAnIndependentModbusServer()
     link = new ControlerData;
     link->setIpAdressAndPort(QStringLiteral("127.0.0.1"), port);
     link->setIpAdress2(QStringLiteral("127.0.0.1"));
-    link->setTimingsForTesting(2000, 60000);
+    // A Python server on a busy machine may take seconds for its first answer.
+    link->setTimingsForTesting(5000, 60000);
+    // The reads below go out only once the socket is up.
+    bool connected = false;
+    QObject context;
+    connect(
+        link, &BaseTCPModbus::controlerStateChanged, &context,
+        [&connected](QAbstractSocket::SocketState state, int) { connected = state == QAbstractSocket::ConnectedState; },
+        Qt::QueuedConnection);
     link->start();
+    QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
     // The server holds register k = 1000 + k: the image has every register low byte first.
     QByteArray read;
     inLink([&] {
