@@ -5,6 +5,8 @@
 #include "controlimages.h"
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
+#include "extbytebutton.h"
+#include "extbytecontrol.h"
 #include "extheatwidget.h"
 #include "extlightwidget.h"
 #include "extpalettewidget.h"
@@ -82,6 +84,8 @@ const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
     <scene val="20" text="Evening"/>
     <scene val="30" text="Away"/>
    </scenecnt>
+   <bytecnt name="level" textB="Level" posX="70" posY="62" width="140" height="70" byteAddress="780" minimum="0" maximum="100" maxval="255" step="1"/>
+   <resbt name="boost" textB="Boost" posX="36" posY="65" imageOn="img/lighton.png" imageOff="img/lightoff.png" byteAddress="782" val="5" writeval="7"/>
    <statuscnt name="online" textB="Online" posX="80" posY="80" imageOn="img/piron.png" imageOff="img/piroff.png"/>
   </room>
  </floor>
@@ -147,6 +151,8 @@ constexpr int TextRegister = 360;
 constexpr int BitRegister = 370;
 constexpr int PushRegister = 371;
 constexpr int SceneRegister = 380;
+constexpr int ByteRegister = 390;
+constexpr int ValueButtonRegister = 391;
 // The command area of house and room light commands (scene saves among them).
 constexpr int LightCommandRegister = 8;
 
@@ -180,6 +186,8 @@ private slots:
     void sceneChooserSendsTheChosenSceneAndRenamesLocally();
     void bitControlsToggleAndSetTheirBit();
     void saveWithoutAMinisceneSendsNothing();
+    void switchAndSensorTouchesDriveTheirLamps();
+    void byteControlAndValueButtonWriteTheirValues();
     // Stops the simulator: keep it last.
     void statusIconTurnsAfterTenSecondsWithoutController();
 
@@ -864,8 +872,12 @@ void TestRoomForm::sceneChooserSendsTheChosenSceneAndRenamesLocally()
 {
     auto *mood = widget<ExtSceneWidget>("mood");
     QVERIFY(mood);
-    auto *record = dynamic_cast<SceneControlV1 *>(m_page->room()->controlAt(m_page->room()->controls().size() - 2));
-    QVERIFY(record && record->name() == QLatin1String("mood"));
+    SceneControlV1 *record = nullptr;
+    for (BaseControlV1 *control : m_page->room()->controls()) {
+        if (control->name() == QLatin1String("mood"))
+            record = dynamic_cast<SceneControlV1 *>(control);
+    }
+    QVERIFY(record);
     QVERIFY(setReg(SceneRegister, 20));
     QTRY_COMPARE_WITH_TIMEOUT(mood->currentName(), QStringLiteral("Evening"), 5000);
 
@@ -952,6 +964,89 @@ void TestRoomForm::saveWithoutAMinisceneSendsNothing()
     QCOMPARE(dialog->miniScene(), 1);
     click(centre(dialog->saveButton()));
     QTRY_COMPARE_WITH_TIMEOUT(writes(LightCommandRegister), before + 1, 5000);
+}
+
+void TestRoomForm::switchAndSensorTouchesDriveTheirLamps()
+{
+    const int room = m_page->room()->number();
+    // Lamp 1 off, on switch 1 and sensor 1; lamp 2 on, on neither; both in this room.
+    QVERIFY(setReg(lampRegister(1, 0), 0x0100));
+    QVERIFY(setReg(lampRegister(1, 1), 0));
+    QVERIFY(setReg(lampRegister(1, 2), room << 8 | 1));
+    QVERIFY(setReg(lampRegister(1, 3), 0));
+    QVERIFY(setReg(lampRegister(2, 0), 0x0001));
+    QVERIFY(setReg(lampRegister(2, 1), 0));
+    QVERIFY(setReg(lampRegister(2, 2), room << 8));
+    QVERIFY(setReg(lampRegister(2, 3), 0));
+    auto *wall = widget<ExtSwitchWidget>("wall");
+    auto *motion = widget<ExtSensorWidget>("motion");
+    auto *switchRecord = static_cast<SwitchControlV1 *>(m_page->room()->controlAt(2));
+    expectUnder(wall);
+    expectUnder(motion);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(0)->linkSwitch1() == 1 && lamp(0)->offFlag() == 1 && switchRecord->state() == 0,
+                             5000);
+
+    // The switch turns its lamps on when all are off, off when any is on; other lamps stay as they are.
+    click(centre(wall));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x01, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->offFlag(), 0, 5000);
+    click(centre(wall));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x01, 0, 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0xff, 0x01);
+
+    // The sensor does the same with the sensor bit of its lamps.
+    click(centre(motion));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x02, 0x02, 5000);
+    auto *motionRecord = static_cast<SensorControlV1 *>(m_page->room()->controlAt(3));
+    QTRY_COMPARE_WITH_TIMEOUT(motionRecord->state(), 0, 5000);
+    click(centre(motion));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x02, 0, 5000);
+    QCOMPARE(reg(lampRegister(1, 0)) & 0x01, 0);
+
+    // Lamp 2 makes the wall switch run room scene 4 (never saved: everything off) instead of switching lamps.
+    QVERIFY(setReg(lampRegister(1, 0), 0x0001));
+    QVERIFY(setReg(lampRegister(2, 3), 0x0401));
+    QTRY_VERIFY_WITH_TIMEOUT(switchRecord->state() == 1 && switchRecord->linkValue() == 4 &&
+                                 lamp(0)->offFlag() == 0 && lamp(0)->linkSwitch1() == 0,
+                             5000);
+    const int commands = writes(LightCommandRegister);
+    click(centre(wall));
+    QTRY_COMPARE_WITH_TIMEOUT(writes(LightCommandRegister), commands + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x01, 0, 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0x01, 0);
+
+    QVERIFY(setReg(lampRegister(2, 3), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(switchRecord->state(), 0, 5000);
+}
+
+void TestRoomForm::byteControlAndValueButtonWriteTheirValues()
+{
+    auto *level = widget<ExtByteControl>("level");
+    auto *boost = widget<ExtByteButton>("boost");
+    QVERIFY(level && boost);
+    expectUnder(level->editor());
+    expectUnder(boost);
+    // Raw 51 of 255 shows as 20 on the 0..100 range.
+    QVERIFY(setReg(ByteRegister, 51));
+    QTRY_COMPARE_WITH_TIMEOUT(level->value(), 20.0, 5000);
+    NComboNumericWidget *editor = level->editor();
+    click(editor->mapToScene(editor->rightButtonRect().center()));
+    // 21 of 100 goes back as 54 of 255.
+    QTRY_COMPARE_WITH_TIMEOUT(reg(ByteRegister) & 0xff, 54, 5000);
+    QCOMPARE(reg(ByteRegister) >> 8, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(level->value(), 21.0, 5000);
+
+    // The value button writes its value on every touch and shows "on" while the controller holds its own.
+    const QImage on = ControlImages::image(QStringLiteral("img/lighton.png"));
+    const QImage off = ControlImages::image(QStringLiteral("img/lightoff.png"));
+    QVERIFY(setReg(ValueButtonRegister, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(boost->image(), on, 5000);
+    click(centre(boost));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(ValueButtonRegister) & 0xff, 7, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(boost->image(), off, 5000);
+    QVERIFY(setReg(ValueButtonRegister, 0));
+    click(centre(boost));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(ValueButtonRegister) & 0xff, 7, 5000);
 }
 
 void TestRoomForm::statusIconTurnsAfterTenSecondsWithoutController()
