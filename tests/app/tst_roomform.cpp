@@ -188,6 +188,8 @@ private slots:
     void saveWithoutAMinisceneSendsNothing();
     void switchAndSensorTouchesDriveTheirLamps();
     void byteControlAndValueButtonWriteTheirValues();
+    void allOnAndOffActOnTheRoomOrTheHouse();
+    void tilesLeadToTheirPages();
     // Stops the simulator: keep it last.
     void statusIconTurnsAfterTenSecondsWithoutController();
 
@@ -1047,6 +1049,73 @@ void TestRoomForm::byteControlAndValueButtonWriteTheirValues()
     QVERIFY(setReg(ValueButtonRegister, 0));
     click(centre(boost));
     QTRY_COMPARE_WITH_TIMEOUT(reg(ValueButtonRegister) & 0xff, 7, 5000);
+}
+
+void TestRoomForm::allOnAndOffActOnTheRoomOrTheHouse()
+{
+    const int room = m_page->room()->number();
+    // Lamp 1 in this room, lamp 2 in another one; both on.
+    QVERIFY(setReg(lampRegister(1, 0), 0x01));
+    QVERIFY(setReg(lampRegister(1, 2), room << 8));
+    QVERIFY(setReg(lampRegister(2, 0), 0x01));
+    QVERIFY(setReg(lampRegister(2, 2), (room + 1) << 8));
+    QVERIFY(setReg(lampRegister(1, 3), 0));
+    QVERIFY(setReg(lampRegister(2, 3), 0));
+    ExtScenesWidget *bar = m_page->scenesBar();
+    click(centre(bar->button(ExtScenesWidget::AllOff)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x01, 0, 5000);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0x01, 1);
+    click(centre(bar->button(ExtScenesWidget::AllOn)));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(lampRegister(1, 0)) & 0x01, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->offFlag(), 0, 5000);
+
+    // The lighting overview acts on every lamp of the house.
+    int rootIndex = -1;
+    RoomFormV1 *root = pageCalled(QStringLiteral("Lighting"), &rootIndex);
+    QVERIFY(root);
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    stack->setCurrentIndex(rootIndex);
+    QVERIFY(root->isLive());
+    QCOMPARE(root->scenesBar()->button(ExtScenesWidget::Scene1)->caption(), QStringLiteral("Bright house"));
+    QVERIFY(!root->scenesBar()->button(ExtScenesWidget::Save)->isVisible());
+    click(centre(root->scenesBar()->button(ExtScenesWidget::AllOff)));
+    QTRY_VERIFY_WITH_TIMEOUT((reg(lampRegister(1, 0)) & 0x01) == 0 && (reg(lampRegister(2, 0)) & 0x01) == 0, 5000);
+    click(centre(root->scenesBar()->button(ExtScenesWidget::AllOn)));
+    QTRY_VERIFY_WITH_TIMEOUT((reg(lampRegister(1, 0)) & 0x01) == 1 && (reg(lampRegister(2, 0)) & 0x01) == 1, 5000);
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->isLive());
+}
+
+void TestRoomForm::tilesLeadToTheirPages()
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    int floorIndex = -1;
+    RoomFormV1 *floor = pageCalled(QStringLiteral("Ground floor"), &floorIndex);
+    QVERIFY(floor);
+    stack->setCurrentIndex(floorIndex);
+    NIconWidget *tile = nullptr;
+    for (NIconWidget *candidate : floor->tiles()) {
+        if (candidate->caption() == QLatin1String("Living room"))
+            tile = candidate;
+    }
+    QVERIFY(tile);
+    expectUnder(tile);
+    click(centre(tile));
+    QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), m_pageIndex, 5000);
+    QVERIFY(m_page->isLive());
+    QVERIFY(!floor->isLive());
+
+    // The home page's system tile opens the lighting overview.
+    stack->setCurrentIndex(MainContentWorker::HomeIndex);
+    auto *home = qobject_cast<RoomFormV1 *>(stack->currentWidget());
+    QVERIFY(home && !home->tiles().isEmpty());
+    click(centre(home->tiles().first()));
+    QTRY_VERIFY_WITH_TIMEOUT(stack->currentWidget() != home, 5000);
+    auto *shown = qobject_cast<RoomFormV1 *>(stack->currentWidget());
+    QVERIFY(shown);
+    QCOMPARE(shown->caption(), QStringLiteral("Lighting"));
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->isLive());
 }
 
 void TestRoomForm::statusIconTurnsAfterTenSecondsWithoutController()
