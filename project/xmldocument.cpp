@@ -11,14 +11,48 @@ namespace XML {
 
 namespace {
 
+bool isXmlChar(char16_t unit)
+{
+    return unit >= 0x20 ? unit < 0xfffe : (unit == 0x9 || unit == 0xa || unit == 0xd);
+}
+
+// XML 1.0 cannot carry control characters, unpaired surrogates or U+FFFE/U+FFFF, yet a
+// declared encoding such as UTF-7 or UTF-16 decodes to them and a field can be typed with them.
+// They become U+FFFD, so the tree holds only what a written file can give back.
+QString xmlText(const QString &text)
+{
+    const int size = text.size();
+    const QChar *units = text.constData();
+    int i = 0;
+    for (; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (QChar::isSurrogate(unit) || !isXmlChar(unit))
+            break;
+    }
+    if (i == size)
+        return text;
+
+    QString clean = text;
+    QChar *out = clean.data();
+    for (; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(unit) || !isXmlChar(unit)) {
+            out[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return clean;
+}
+
 void writeElement(QXmlStreamWriter &writer, const NodeElement &element)
 {
     for (const QString &comment : element.comments())
-        writer.writeComment(comment);
+        writer.writeComment(xmlText(comment));
     writer.writeStartElement(element.name());
     const auto &attributes = element.attributes();
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        writer.writeAttribute(it.key(), it.value().toString());
+        writer.writeAttribute(it.key(), xmlText(it.value().toString()));
     for (const NodeElementPtr &child : element.children()) {
         if (child)
             writeElement(writer, *child);
@@ -26,7 +60,8 @@ void writeElement(QXmlStreamWriter &writer, const NodeElement &element)
     writer.writeEndElement();
 }
 
-void writeTree(QIODevice *device, const NodeElementPtr &root)
+// False when the writer could not encode or write everything.
+bool writeTree(QIODevice *device, const NodeElementPtr &root)
 {
     QXmlStreamWriter writer(device);
     writer.setCodec("UTF-8");
@@ -36,6 +71,7 @@ void writeTree(QIODevice *device, const NodeElementPtr &root)
     if (root)
         writeElement(writer, *root);
     writer.writeEndDocument();
+    return !writer.hasError();
 }
 
 } // namespace
@@ -80,7 +116,7 @@ bool XmlDocument::parse(QXmlStreamReader &reader)
             NodeElementPtr element = NodeElement::create(reader.name().toString());
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
-                element->setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+                element->setAttribute(attribute.qualifiedName().toString(), xmlText(attribute.value().toString()));
             if (!root) {
                 // Comments ahead of the root are kept for the first element below it.
                 root = element;
@@ -97,7 +133,7 @@ bool XmlDocument::parse(QXmlStreamReader &reader)
                 stack.removeLast();
             break;
         case QXmlStreamReader::Comment:
-            pendingComments.append(reader.text().toString());
+            pendingComments.append(xmlText(reader.text().toString()));
             break;
         default:
             break;
@@ -117,7 +153,11 @@ bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    writeTree(&file, root);
+    if (!writeTree(&file, root)) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     return file.commit();
 }
 

@@ -30,6 +30,7 @@ private slots:
     void sceneListsAreSortedByUnsignedByteId();
     void parametersAndMessagesTakeIdTextAndRange();
     void secureTextsAndSoundsKeepFileOrder();
+    void aLoneSurrogateFromUtf7IsSavedReadably();
 
 private:
     QString writeConfig(const QByteArray &content);
@@ -402,6 +403,26 @@ void TestNAppSettings::secureTextsAndSoundsKeepFileOrder()
                                       "<sound fileName=\"a.wav\" value=\"1\"/></config>")));
     QCOMPARE(settings.secureTexts(), (NAppSettings::NumberedList{{"C", 3}, {"A", 1}, {"B", 0}}));
     QCOMPARE(settings.sounds(), (NAppSettings::NumberedList{{"z.wav", 9}, {"a.wav", 1}}));
+}
+
+// A file declaring UTF-7 decodes "+2D0-" to an unpaired surrogate, which UTF-8 cannot encode:
+// saving it once reported success and left a file that no longer read, losing every setting.
+void TestNAppSettings::aLoneSurrogateFromUtf7IsSavedReadably()
+{
+    QFile fixture(QFINDTESTDATA("data/settings/utf7-lone-surrogate.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString path = writeConfig(fixture.readAll());
+
+    NAppSettings settings;
+    QVERIFY(settings.load(path));
+    const QString replaced = QStringLiteral("alarm") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".wav");
+    QCOMPARE(settings.sounds(), (NAppSettings::NumberedList{{replaced, 2}}));
+    QVERIFY(settings.save(path));
+
+    NAppSettings again;
+    QVERIFY(again.load(path));
+    QCOMPARE(again.value(NAppSettings::IpAddress).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(again.sounds(), settings.sounds());
 }
 
 QTEST_GUILESS_MAIN(TestNAppSettings)

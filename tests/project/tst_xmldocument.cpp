@@ -19,6 +19,8 @@ private slots:
     void writeRefusesAFileThatDoesNotExist();
     void writeReplacesTheWholeFileAndRoundTrips();
     void writtenFileHasDeclarationAndOneSpaceIndent();
+    void charactersXmlCannotCarryAreWrittenAsReplacement_data();
+    void charactersXmlCannotCarryAreWrittenAsReplacement();
 };
 
 void TestXmlDocument::readsElementsAttributesAndChildrenInOrder()
@@ -109,6 +111,43 @@ void TestXmlDocument::writtenFileHasDeclarationAndOneSpaceIndent()
     const QByteArray text = XmlDocument::toByteArray(root);
     QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QVERIFY(text.contains("\n <floor>\n  <room/>\n </floor>"));
+}
+
+void TestXmlDocument::charactersXmlCannotCarryAreWrittenAsReplacement_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("readBack");
+    const QChar r(QChar::ReplacementCharacter);
+    QTest::newRow("control character") << QString("a") + QChar(0x01) + "b" << QString("a") + r + "b";
+    QTest::newRow("nul") << QString("a") + QChar(0x00) << QString("a") + r;
+    QTest::newRow("lone high surrogate") << QString("x") + QChar(0xd83d) + "y" << QString("x") + r + "y";
+    QTest::newRow("lone low surrogate at the end") << QString("x") + QChar(0xdc01) << QString("x") + r;
+    QTest::newRow("swapped pair") << QString() + QChar(0xdc01) + QChar(0xd83d) << QString() + r + r;
+    QTest::newRow("U+FFFE and U+FFFF") << QString() + QChar(0xfffe) + QChar(0xffff) << QString() + r + r;
+    QTest::newRow("pair kept") << QString::fromUtf8("lamp \xf0\x9f\x92\xa1") << QString::fromUtf8("lamp \xf0\x9f\x92\xa1");
+    QTest::newRow("tab, newline, return kept") << QString("a\tb\nc\rd") << QString("a\tb\nc\rd");
+}
+
+void TestXmlDocument::charactersXmlCannotCarryAreWrittenAsReplacement()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, readBack);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.xml");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    NodeElementPtr root = XML::NodeElement::create("config");
+    root->addChild("sound")->setAttribute("fileName", value);
+    root->children().at(0)->addComment(value);
+    QVERIFY(XmlDocument::writeFile(path, root));
+
+    XmlDocument doc;
+    QVERIFY(doc.readFile(path));
+    QCOMPARE(doc.root()->children().at(0)->text("fileName"), readBack);
+    // A comment cannot escape a return: reading turns it into a line feed like any line end.
+    QCOMPARE(doc.root()->children().at(0)->comments(), QStringList{QString(readBack).replace('\r', '\n')});
 }
 
 QTEST_GUILESS_MAIN(TestXmlDocument)
