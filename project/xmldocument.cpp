@@ -18,7 +18,8 @@ bool isXmlChar(char16_t unit)
 
 // XML 1.0 cannot carry control characters, unpaired surrogates or U+FFFE/U+FFFF, yet a
 // declared encoding such as UTF-7 or UTF-16 decodes to them and a field can be typed with them.
-// They become U+FFFD, so the tree holds only what a written file can give back.
+// They become U+FFFD, in names as in values, so the tree holds only what a written file can
+// give back.
 QString xmlText(const QString &text)
 {
     const int size = text.size();
@@ -49,10 +50,10 @@ void writeElement(QXmlStreamWriter &writer, const NodeElement &element)
 {
     for (const QString &comment : element.comments())
         writer.writeComment(xmlText(comment));
-    writer.writeStartElement(element.name());
+    writer.writeStartElement(xmlText(element.name()));
     const auto &attributes = element.attributes();
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        writer.writeAttribute(it.key(), xmlText(it.value().toString()));
+        writer.writeAttribute(xmlText(it.key()), xmlText(it.value().toString()));
     for (const NodeElementPtr &child : element.children()) {
         if (child)
             writeElement(writer, *child);
@@ -113,10 +114,11 @@ bool XmlDocument::parse(QXmlStreamReader &reader)
                 reader.raiseError(QStringLiteral("elements nested too deeply"));
                 break;
             }
-            NodeElementPtr element = NodeElement::create(reader.name().toString());
+            NodeElementPtr element = NodeElement::create(xmlText(reader.name().toString()));
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
-                element->setAttribute(attribute.qualifiedName().toString(), xmlText(attribute.value().toString()));
+                element->setAttribute(xmlText(attribute.qualifiedName().toString()),
+                                      xmlText(attribute.value().toString()));
             if (!root) {
                 // Comments ahead of the root are kept for the first element below it.
                 root = element;

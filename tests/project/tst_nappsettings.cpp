@@ -30,7 +30,9 @@ private slots:
     void sceneListsAreSortedByUnsignedByteId();
     void parametersAndMessagesTakeIdTextAndRange();
     void secureTextsAndSoundsKeepFileOrder();
+    void aLoneSurrogateFromUtf7IsSavedReadably_data();
     void aLoneSurrogateFromUtf7IsSavedReadably();
+    void theReplacementKeepsTheRestOfAValue();
 
 private:
     QString writeConfig(const QByteArray &content);
@@ -406,23 +408,44 @@ void TestNAppSettings::secureTextsAndSoundsKeepFileOrder()
 }
 
 // A file declaring UTF-7 decodes "+2D0-" to an unpaired surrogate, which UTF-8 cannot encode:
-// saving it once reported success and left a file that no longer read, losing every setting.
+// saving such a value once reported success and left a file that no longer read, losing every
+// setting; in an attribute name it made every save fail.
+void TestNAppSettings::aLoneSurrogateFromUtf7IsSavedReadably_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("in a value") << "data/settings/utf7-lone-surrogate.xml";
+    QTest::newRow("in an attribute name") << "data/settings/utf7-lone-surrogate-in-a-name.xml";
+}
+
 void TestNAppSettings::aLoneSurrogateFromUtf7IsSavedReadably()
 {
-    QFile fixture(QFINDTESTDATA("data/settings/utf7-lone-surrogate.xml"));
-    QVERIFY(fixture.open(QIODevice::ReadOnly));
-    const QString path = writeConfig(fixture.readAll());
+    QFETCH(QString, fixture);
+    QFile file(QFINDTESTDATA(fixture));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString path = writeConfig(file.readAll());
 
     NAppSettings settings;
     QVERIFY(settings.load(path));
-    const QString replaced = QStringLiteral("alarm") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".wav");
-    QCOMPARE(settings.sounds(), (NAppSettings::NumberedList{{replaced, 2}}));
     QVERIFY(settings.save(path));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("\xef\xbf\xbd")); // U+FFFD in UTF-8
 
     NAppSettings again;
     QVERIFY(again.load(path));
     QCOMPARE(again.value(NAppSettings::IpAddress).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(again.sounds(), settings.sounds());
+    QCOMPARE(again.globalScenes(), settings.globalScenes());
+}
+
+void TestNAppSettings::theReplacementKeepsTheRestOfAValue()
+{
+    QFile file(QFINDTESTDATA("data/settings/utf7-lone-surrogate.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    NAppSettings settings;
+    QVERIFY(settings.load(writeConfig(file.readAll())));
+    const QString replaced = QStringLiteral("alarm") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".wav");
+    QCOMPARE(settings.sounds(), (NAppSettings::NumberedList{{replaced, 2}}));
 }
 
 QTEST_GUILESS_MAIN(TestNAppSettings)
