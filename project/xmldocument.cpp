@@ -155,11 +155,9 @@ bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!writeTree(&file, root)) {
-        file.cancelWriting();
-        file.commit();
+    // An unfinished file is discarded with the save file and the old one stays.
+    if (!writeTree(&file, root))
         return false;
-    }
     return file.commit();
 }
 
