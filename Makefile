@@ -54,6 +54,7 @@ bench: build
 	$(BENCH_DIR)/bench_link ticktime
 	$(BENCH_DIR)/bench_link cpu
 	$(BENCH_DIR)/bench_link memory
+	$(BENCH_DIR)/bench_link stall
 	$(BENCH_DIR)/bench_roomform tick
 	$(BENCH_DIR)/bench_roomform open
 	$(BENCH_DIR)/bench_roomform paint

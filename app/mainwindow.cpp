@@ -7,6 +7,7 @@
 #include "menuform.h"
 #include "ncoreapp.h"
 #include "niconwidget.h"
+#include "nimagewidget.h"
 #include "nstackwidget.h"
 #include "projectstorage.h"
 
@@ -117,10 +118,14 @@ void MainWindow::openProject(QString path)
     QCoreApplication::processEvents();
 
     m_content->setNavigationBarVisible(!core->settings().value(NAppSettings::HideNavigationBar).toBool());
+    // The project's chosen background (the settings page keeps choosing it); another project's picture never stays.
+    m_content->background()->setImage(QImage());
+    m_content->ChangeFone();
     m_content->buildPages(&core->rooms());
     QCoreApplication::processEvents();
 
     startControlerLink();
+    reportOpened(path);
     setProgress(100);
     m_lastPageRequest = 0;
     m_contentShownReported = false;
@@ -128,6 +133,35 @@ void MainWindow::openProject(QString path)
     m_opening = false;
     ++m_openedProjects;
     emit projectOpened(path);
+}
+
+void MainWindow::reportOpened(const QString &path) const
+{
+    // One line of what the settings made of the window, for whoever looks after a panel from its log.
+    NCoreApp *core = NCoreApp::instance();
+    const NAppSettings &settings = core->settings();
+    const Qt::WindowStates state = windowState();
+    const QString view = state & Qt::WindowFullScreen ? QStringLiteral("fullscreen")
+                         : state & Qt::WindowMaximized ? QStringLiteral("maximized")
+                                                       : QStringLiteral("normal");
+    const NImageWidget *background = m_content->background();
+    qCInfo(lcApp).noquote() << QStringLiteral("opened %1: window %2, normal geometry %3,%4 %5x%6, drawing %7 at height "
+                                              "%8, catalogue %9, navigation bar %10, background %11, administration %12")
+                                   .arg(path, view)
+                                   .arg(m_normalPos.x())
+                                   .arg(m_normalPos.y())
+                                   .arg(m_normalSize.width())
+                                   .arg(m_normalSize.height())
+                                   .arg(m_scaleMode)
+                                   .arg(referenceHeight())
+                                   .arg(core->locale().language(),
+                                        m_content->navigationBar() ? QStringLiteral("shown")
+                                                                            : QStringLiteral("hidden"),
+                                        background && background->image() && !background->image()->isNull()
+                                            ? settings.value(NAppSettings::FoneImage).toString()
+                                            : QStringLiteral("none"),
+                                        settings.value(NAppSettings::ShowSettings).toBool() ? QStringLiteral("on")
+                                                                                            : QStringLiteral("off"));
 }
 
 void MainWindow::restoreGeometryFromSettings()
@@ -201,6 +235,8 @@ void MainWindow::startControlerLink()
         connect(&link, &BaseTCPModbus::controlerStateChanged, this, &MainWindow::controlerStateChanged,
                 Qt::QueuedConnection);
         connect(&link, &ControlerData::ReadyUpdateAlerts, this, &MainWindow::readyToUpdateResVars,
+                Qt::QueuedConnection);
+        connect(&link, &ControlerData::controlerAnswering, this, &MainWindow::controlerAnswering,
                 Qt::QueuedConnection);
         m_linkSignalsConnected = true;
     }
@@ -330,6 +366,19 @@ void MainWindow::controlerStateChanged(QAbstractSocket::SocketState socket_state
     m_content->setAlarmStatus(QStringLiteral("alert_red.png"), catalogue.text(61014), false);
 }
 
+void MainWindow::controlerAnswering(bool answering)
+{
+    m_answering = answering;
+    if (answering || !m_connected)
+        return;
+    // Connected but unanswered is shown as the lost connection it amounts to; the next good update shows
+    // live again.
+    const NLocale &catalogue = NCoreApp::instance()->locale();
+    m_content->setConnectionStatus(m_connectionNumber == 2 ? QStringLiteral("connecting_ip2.png")
+                                                           : QStringLiteral("connecting_ip1.png"),
+                                   catalogue.text(61011), true);
+}
+
 void MainWindow::readyToUpdateResVars(ReservVariables value)
 {
     if (!m_connected)
@@ -338,14 +387,10 @@ void MainWindow::readyToUpdateResVars(ReservVariables value)
     const NAppSettings &settings = core->settings();
     const NLocale &catalogue = core->locale();
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastArchiveTime >= m_archivePeriod) {
-        m_lastArchiveTime = now;
-        if (settings.value(NAppSettings::WriteArchive).toBool())
-            m_logs.writeArchive(value, core->projectDir());
-    }
-    if (settings.value(NAppSettings::WriteAlarm).toBool())
-        m_logs.writeAlarms(value, core->projectDir());
+    // The switches are read on every update: the settings page may change them at any time.
+    m_logs.setOptions(m_archivePeriod, settings.value(NAppSettings::WriteArchive).toBool(),
+                      settings.value(NAppSettings::WriteAlarm).toBool());
+    m_logs.onAlerts(value, core->projectDir());
 
     if (value.alarmState >= 1 && value.alarmState <= 254)
         m_content->setAlarmStatus(QStringLiteral("alert_yellow.png"), catalogue.text(61012).arg(value.alarmState),

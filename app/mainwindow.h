@@ -42,6 +42,8 @@ public:
     int archivePeriod() const { return m_archivePeriod; }
     bool isPainted() const { return m_painted; }
     bool isConnected() const { return m_connected; }
+    // False while the connected controller does not answer.
+    bool isAnswering() const { return m_answering; }
     quint8 lastPageRequest() const { return m_lastPageRequest; }
     QString scaleMode() const { return m_scaleMode; }
     QSize normalSize() const { return m_normalSize; }
@@ -66,6 +68,7 @@ public slots:
     void notfoundSoundNumber(int number);
     void readyToUpdateResVars(ReservVariables value);
     void controlerStateChanged(QAbstractSocket::SocketState socket_state, int ipaddress);
+    void controlerAnswering(bool answering);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -77,6 +80,7 @@ private slots:
 
 private:
     void restoreGeometryFromSettings();
+    void reportOpened(const QString &path) const;
     void startControlerLink();
     void stopControlerLink();
     void setProgress(int value);
@@ -90,13 +94,13 @@ private:
     int m_archivePeriod = 10000;
     bool m_painted = false;
     bool m_connected = false;
+    bool m_answering = false;
     quint8 m_lastPageRequest = 0;
     QString m_scaleMode = QStringLiteral("normal");
     double m_zoomHeight = 768.0;
     QString m_previousState = QStringLiteral("normal");
     QSize m_normalSize = QSize(-1, -1);
     QPoint m_normalPos = QPoint(0, 0);
-    qint64 m_lastArchiveTime = 0;
     LogWriter m_logs;
     int m_menuIndex = -1;
     int m_loadingIndex = -1;

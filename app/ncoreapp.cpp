@@ -1,6 +1,7 @@
 #include "ncoreapp.h"
 
 #include "applogging.h"
+#include "controladdressing.h"
 #include "nfontprovider.h"
 #include "nresources.h"
 #include "projectstorage.h"
@@ -93,10 +94,10 @@ bool NCoreApp::loadProject(const QString &folder)
     loadLanguage(m_settings.value(NAppSettings::Language).toString());
 
     m_projectFiles = ProjectStorage::pageFiles(folder, QStringLiteral("config.xml"));
-    // The link reads the open room through the model under its mutex; nothing of the old model may be
-    // polled once it is rebuilt.
+    // The link polls its own copy of the open page; the old project's page is dropped there.
     m_controler.closeRoom();
-    m_rooms.load(folder, m_projectFiles);
+    // The settings come first: lamp and heating numbers become addresses from lightstart and heatstart.
+    m_rooms.load(folder, m_projectFiles, ControlAddressing::fromSettings(m_settings));
     return true;
 }
 

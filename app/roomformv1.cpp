@@ -169,7 +169,7 @@ RoomFormV1::~RoomFormV1()
         // A page deleted while shown must not stay the link's open room.
         ControlerData *link = &NCoreApp::instance()->controler();
         disconnect(link, nullptr, this, nullptr);
-        invoke("closeRoom");
+        link->closeRoom();
     }
 }
 
@@ -504,17 +504,20 @@ void RoomFormV1::showRoom()
     m_dragLabel->setVisible(adminMode());
     setupScenesBar();
     clearBusy();
-    const BaseRoomV1 *page = m_room;
-    invoke("setRoom", Q_ARG(const BaseRoomV1 *, page));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    link->setRoom(m_room);
     if (!m_live) {
-        ControlerData *link = &NCoreApp::instance()->controler();
         connect(link, &ControlerData::ReadyUpdateControls, this, &RoomFormV1::ReadyUpdateControls,
                 Qt::QueuedConnection);
         connect(link, &ControlerData::ControlDataWriten, this, &RoomFormV1::ControlDataWriten, Qt::QueuedConnection);
         connect(link, &BaseTCPModbus::controlerStateChanged, this, &RoomFormV1::controlerStateChanged,
                 Qt::QueuedConnection);
+        connect(link, &ControlerData::controlerAnswering, this, &RoomFormV1::controlerAnswering,
+                Qt::QueuedConnection);
         m_live = true;
     }
+    // A page shown while the controller does not answer stays marked until fresh data comes.
+    setStale(!link->isAnswering());
 }
 
 void RoomFormV1::hideRoom()
@@ -531,8 +534,9 @@ void RoomFormV1::hideRoom()
     disconnect(link, &ControlerData::ReadyUpdateControls, this, &RoomFormV1::ReadyUpdateControls);
     disconnect(link, &ControlerData::ControlDataWriten, this, &RoomFormV1::ControlDataWriten);
     disconnect(link, &BaseTCPModbus::controlerStateChanged, this, &RoomFormV1::controlerStateChanged);
+    disconnect(link, &ControlerData::controlerAnswering, this, &RoomFormV1::controlerAnswering);
     m_live = false;
-    invoke("closeRoom");
+    link->closeRoom();
 }
 
 void RoomFormV1::setupScenesBar()
@@ -586,6 +590,8 @@ void RoomFormV1::ReadyUpdateControls(QList<SubsUpdate> answer, int offset)
     if (!m_room || !m_live)
         return;
     m_room->applyBlocks(SubsUpdate::toRegisterBlocks(answer), offset);
+    if (m_stale)
+        setStale(false);
     if (m_shown.size() != m_entries.size())
         m_shown = QVector<QByteArray>(m_entries.size());
     for (int i = 0; i < m_entries.size(); ++i) {
@@ -680,7 +686,43 @@ void RoomFormV1::refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget)
 
 void RoomFormV1::ControlDataWriten(int index)
 {
+    auto latest = m_latest.find(index);
+    if (latest != m_latest.end()) {
+        if (latest->hasNext && m_live && !m_stale) {
+            // The drag went on while the last write was on its way: its latest value goes now, under the same mark.
+            latest->sent = latest->next;
+            latest->hasNext = false;
+            const int value = latest->sent;
+            invoke(latest->method, Q_ARG(int, index), Q_ARG(int, value));
+            return;
+        }
+        m_latest.erase(latest);
+    }
     setBusy(index, false);
+}
+
+void RoomFormV1::controlerAnswering(bool answering)
+{
+    if (!answering)
+        setStale(true);
+}
+
+void RoomFormV1::setStale(bool stale)
+{
+    m_stale = stale;
+    if (!m_room)
+        return;
+    if (!stale) {
+        // Everything is drawn again from the first fresh poll, also what a refused touch left on screen.
+        m_shown.clear();
+    }
+    for (const auto &entry : qAsConst(m_entries)) {
+        BaseControlV1 *control = entry.first;
+        if (!control->isLive())
+            continue;
+        const bool busy = static_cast<DynamicControlV1 *>(control)->dataValid();
+        entry.second->setOpacity(stale || busy ? BusyOpacity : 1.0);
+    }
 }
 
 void RoomFormV1::controlerStateChanged(QAbstractSocket::SocketState state, int ipadr)
@@ -689,6 +731,8 @@ void RoomFormV1::controlerStateChanged(QAbstractSocket::SocketState state, int i
     if (!m_room)
         return;
     clearBusy();
+    if (state != QAbstractSocket::ConnectedState)
+        setStale(true);
     for (const auto &entry : qAsConst(m_statusEntries))
         static_cast<ExtStatusWidget *>(entry.second)->setStatus(int(state));
 }
@@ -699,6 +743,9 @@ void RoomFormV1::setBusy(int index, bool busy)
         return;
     BaseControlV1 *control = m_room->controlAt(index);
     if (!control)
+        return;
+    // A stale page sends nothing, so nothing is on its way to wait for.
+    if (busy && m_stale)
         return;
     if (busy) {
         ++m_pending[index];
@@ -720,6 +767,7 @@ void RoomFormV1::setBusy(int index, bool busy)
 void RoomFormV1::clearBusy()
 {
     m_pending.clear();
+    m_latest.clear();
     m_shown.clear();
     if (!m_room)
         return;
@@ -747,6 +795,10 @@ BaseControlV1 *RoomFormV1::senderControl(int *index) const
 void RoomFormV1::invoke(const char *method, QGenericArgument a, QGenericArgument b, QGenericArgument c,
                         QGenericArgument d, QGenericArgument e)
 {
+    if (m_stale) {
+        qCDebug(lcApp) << "page not live; command not sent:" << method;
+        return;
+    }
     if (!QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), method, Qt::AutoConnection, a, b, c, d, e))
         qCWarning(lcApp) << "controller operation not invoked:" << method;
 }
@@ -899,8 +951,30 @@ void RoomFormV1::LightBrightChange(int bright)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Light)
         return;
+    sendLatest(index, bright, static_cast<LightControlV1 *>(control)->level(), "ChangeLightBright");
+}
+
+void RoomFormV1::sendLatest(int index, int value, int current, const char *method)
+{
+    if (m_stale)
+        return;
+    auto latest = m_latest.find(index);
+    if (latest != m_latest.end()) {
+        const int ahead = latest->hasNext ? latest->next : latest->sent;
+        if (value == ahead)
+            return;
+        latest->hasNext = value != latest->sent;
+        latest->next = value;
+        return;
+    }
+    if (value == current && m_pending.value(index) == 0)
+        return;
+    LatestWrite write;
+    write.method = method;
+    write.sent = value;
+    m_latest.insert(index, write);
     setBusy(index, true);
-    invoke("ChangeLightBright", Q_ARG(int, index), Q_ARG(int, bright));
+    invoke(method, Q_ARG(int, index), Q_ARG(int, value));
 }
 
 void RoomFormV1::ByteButtonValueChange(int value)
@@ -929,8 +1003,9 @@ void RoomFormV1::SliderValueChange(int value)
     if (!control ||
         (control->controlType() != ControlTypes::HSlider && control->controlType() != ControlTypes::VSlider))
         return;
-    setBusy(index, true);
-    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    quint32 current = 0;
+    const bool known = static_cast<DynamicControlV1 *>(control)->readByTypeD(&current);
+    sendLatest(index, value, known ? int(current) : -1, "ByteControlChange");
 }
 
 void RoomFormV1::TextWriterChanged(QString text)
@@ -1287,8 +1362,7 @@ void RoomFormV1::resendRoom()
 {
     if (!m_live || !m_room)
         return;
-    const BaseRoomV1 *page = m_room;
-    invoke("setRoom", Q_ARG(const BaseRoomV1 *, page));
+    NCoreApp::instance()->controler().setRoom(m_room);
 }
 
 // ---- Layout ----------------------------------------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
 
     // True between showing and hiding: the page receives the controller's signals.
     bool isLive() const { return m_live; }
+    // True while what the page shows is not known to be the controller's state (no answer, no connection):
+    // live controls carry the busy mark's look and no command is sent, until a fresh poll arrives.
+    bool isStale() const { return m_stale; }
     bool isDependencyMode() const { return m_dependencyMode; }
     bool isSwitchTypeMode() const;
     NGraphicsWidget *dependencyBar() const { return m_dependencyBar; }
@@ -76,6 +79,7 @@ public slots:
     void ReadyUpdateControls(QList<SubsUpdate> answer, int offset);
     void ControlDataWriten(int index);
     void controlerStateChanged(QAbstractSocket::SocketState state, int ipadr);
+    void controlerAnswering(bool answering);
 
     virtual void RoomClick();
     virtual void LightClick();
@@ -147,16 +151,20 @@ protected:
 
     // The record of the widget that sent the current signal and its index in the page; null / -1 otherwise.
     BaseControlV1 *senderControl(int *index) const;
-    // Invokes a controller operation by name, queued into the link thread.
-    static void invoke(const char *method, QGenericArgument a = QGenericArgument(),
-                       QGenericArgument b = QGenericArgument(), QGenericArgument c = QGenericArgument(),
-                       QGenericArgument d = QGenericArgument(), QGenericArgument e = QGenericArgument());
+    // Invokes a controller command by name, queued into the link thread; refused while the page is stale.
+    void invoke(const char *method, QGenericArgument a = QGenericArgument(), QGenericArgument b = QGenericArgument(),
+                QGenericArgument c = QGenericArgument(), QGenericArgument d = QGenericArgument(),
+                QGenericArgument e = QGenericArgument());
+    // A value command (method(index, value)) that a drag repeats: only a value that differs from the one
+    // shown or on its way is sent, at most one write per control is on its way, and the latest value wins.
+    void sendLatest(int index, int value, int current, const char *method);
     void refreshWidget(BaseControlV1 *control);
     void refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget);
     // The next poll refreshes the control's widget even when its bytes did not change.
     void forgetShown(const BaseControlV1 *control);
     void setBusy(int index, bool busy);
     void clearBusy();
+    void setStale(bool stale);
     void setupScenesBar();
     void placeChildren();
     // A record position as a point of the content, and back.
@@ -193,9 +201,18 @@ private:
     // Commands on their way per control index: a slider drag sends several, and the mark stays until the last
     // of them is reported written.
     QHash<int, int> m_pending;
+    struct LatestWrite
+    {
+        const char *method = nullptr;
+        int sent = 0;
+        bool hasNext = false;
+        int next = 0;
+    };
+    QHash<int, LatestWrite> m_latest;
     // Per entry: the record bytes its widget was last refreshed from; an unchanged poll leaves the widget alone.
     QVector<QByteArray> m_shown;
     bool m_live = false;
+    bool m_stale = false;
     bool m_pixelPage = false;
     bool m_dependencyMode = false;
     bool m_heatEco = false;

@@ -4,6 +4,9 @@
 //   bench_link cpu        link-thread CPU time per tick, against the reference client's CPU time
 //   bench_link memory     resident memory after 1000 and after 100000 ticks with a GUI-side
 //                         consumer applying every update to the room; growth, target none
+//   bench_link stall      what the GUI thread waits for the link: the time setRoom/closeRoom take and the
+//                         GUI event loop's worst delay, while a 200-control page polls and while the
+//                         controller stalls for 5 s; baseline: the same loop with the link stopped
 // Options: --ticks N (per round; default 400, or 100000 for memory), --rounds N (default 15). The two
 // clients alternate round by round on the same simulator, so load from elsewhere hits both alike;
 // the figure is the median of the per-round ratios.
@@ -11,6 +14,7 @@
 #include "baseroomv1.h"
 #include "bytecontrolv1.h"
 #include "controlerdata.h"
+#include "fakemodbusserver.h"
 #include "simprocess.h"
 
 #include <QCoreApplication>
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -124,8 +129,106 @@ Sample referenceTicks(modbus_t *ctx, const QList<SubsUpdate> &blocks, int ticks)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: bench_link ticktime|cpu|memory [--ticks N] [--rounds N]\n";
+    QTextStream(stderr) << "usage: bench_link ticktime|cpu|memory|stall [--ticks N] [--rounds N]\n";
     return 2;
+}
+
+struct Waits
+{
+    std::vector<double> callUs;   // each setRoom or closeRoom call, as the GUI thread sees it
+    std::vector<double> loopGapUs; // gaps between turns of the GUI event loop (a 1 ms timer)
+};
+
+// Runs the GUI thread's event loop for ms, with a 1 ms timer measuring how late each turn comes and, when link
+// is given, a page set or closed every 20 ms.
+Waits measureGui(ControlerData *link, const BaseRoomV1 *room, int ms)
+{
+    Waits w;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    int turn = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        w.loopGapUs.push_back((now - last) / 1000.0);
+        last = now;
+        if (link && ++turn % 20 == 0) {
+            QElapsedTimer call;
+            call.start();
+            if (turn % 40 == 0)
+                link->closeRoom();
+            else
+                link->setRoom(room);
+            w.callUs.push_back(call.nsecsElapsed() / 1000.0);
+        }
+        if (clock.elapsed() >= ms)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return w;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1)))];
+}
+
+int stallBench()
+{
+    QTextStream out(stdout);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(3);
+    FakeModbusServer server;
+    if (!server.listen())
+        return 1;
+    // Header with the access key, so the link polls the page.
+    server.setRegister(19, 6407);
+    BaseRoomV1 room;
+    for (int i = 0; i < 200; ++i)
+        room.addByteCnt(QStringLiteral("c%1").arg(i), QString(), 0, 0)->setByteAddress(800 + 4 * i);
+
+    ControlerData link;
+    link.setIpAdressAndPort(QStringLiteral("127.0.0.1"), server.port());
+    link.setIpAdress2(QStringLiteral("127.0.0.1"));
+    link.SetControlerOffset(0);
+    link.SetUpdateTimeout(100);
+
+    const Waits baseline = measureGui(nullptr, nullptr, 3000);
+    link.start();
+    while (!link.isAuthorized())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    int updates = 0;
+    QObject::connect(&link, &ControlerData::ReadyUpdateControls, [&](const QList<SubsUpdate> &, int) { ++updates; });
+    link.setRoom(&room);
+    const Waits polling = measureGui(&link, &room, 3000);
+    const int updatesWhilePolling = updates;
+    // The controller takes 5 s over each of the next requests: the link thread sits in a blocking exchange.
+    for (int i = 0; i < 3; ++i)
+        server.enqueue(FakeModbusServer::Action::Late, 5000);
+    const Waits stalled = measureGui(&link, &room, 6000);
+
+    out << "page of 200 live controls, " << updatesWhilePolling << " polls while measuring\n";
+    const auto report = [&out](const char *what, const Waits &w, const Waits &base) {
+        out << what << ": setRoom/closeRoom max " << percentile(w.callUs, 1.0) / 1000.0 << " ms (median "
+            << percentile(w.callUs, 0.5) / 1000.0 << " ms); event loop gap p99 " << percentile(w.loopGapUs, 0.99) / 1000.0
+            << " ms, max " << percentile(w.loopGapUs, 1.0) / 1000.0 << " ms; ratio of max gap to baseline "
+            << percentile(w.loopGapUs, 1.0) / qMax(1.0, percentile(base.loopGapUs, 1.0)) << "\n";
+    };
+    out << "baseline (link stopped): event loop gap p99 " << percentile(baseline.loopGapUs, 0.99) / 1000.0 << " ms, max "
+        << percentile(baseline.loopGapUs, 1.0) / 1000.0 << " ms\n";
+    report("polling", polling, baseline);
+    report("controller stalled 5 s", stalled, baseline);
+    out << "target: each call and each gap beyond the baseline under 1 ms\n";
+    link.stopThread(20000);
+    return 0;
 }
 
 } // namespace
@@ -137,6 +240,8 @@ int main(int argc, char *argv[])
     if (args.size() < 2)
         return usage();
     const QString mode = args.at(1);
+    if (mode == QLatin1String("stall"))
+        return stallBench();
     if (mode != QLatin1String("ticktime") && mode != QLatin1String("cpu") && mode != QLatin1String("memory"))
         return usage();
     int ticks = mode == QLatin1String("memory") ? 100000 : 400;
@@ -174,7 +279,7 @@ int main(int argc, char *argv[])
     link.start();
     while (!link.isAuthorized())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QMetaObject::invokeMethod(&link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, &room));
+    link.setRoom(&room);
     QList<SubsUpdate> polled;
     inLink(&link, [&] { polled = link.getRequest(); });
     QTextStream out(stdout);

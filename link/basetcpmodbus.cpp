@@ -172,9 +172,12 @@ bool BaseTCPModbus::connectToAddress(int which)
 
 void BaseTCPModbus::SetUpdateTimeout(int updtm)
 {
-    if (!mainTimer || updtm < 100 || updtm > 2000)
+    if (updtm < 100 || updtm > 2000)
         return;
+    // Kept before the thread has made its timer: run() starts the timer with it.
     updateTimeout = updtm;
+    if (!mainTimer)
+        return;
     if (mainTimer->isActive())
         mainTimer->start(updtm);
     else
@@ -266,6 +269,7 @@ int BaseTCPModbus::pendingInKernel() const
 
 QByteArray BaseTCPModbus::exchange(const QByteArray &request)
 {
+    lastExchangeAnswered = false;
     discardStaleBytes();
     if (!socket || socket->state() == QAbstractSocket::UnconnectedState)
         return QByteArray();
@@ -291,6 +295,7 @@ QByteArray BaseTCPModbus::exchange(const QByteArray &request)
             return QByteArray();
         }
     }
+    lastExchangeAnswered = true;
     return reply.frame();
 }
 

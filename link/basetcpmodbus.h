@@ -94,6 +94,13 @@ private:
     // Sends request and collects the whole reply frame its header announces, or empty.
     QByteArray exchange(const QByteArray &request);
 
+protected:
+    // Whether the last exchange got a whole Modbus reply (a refusal counts; silence, a torn reply and
+    // bytes that are no Modbus frame do not).
+    bool lastExchangeAnswered = false;
+
+private:
+
     // Set as the last act of run(): tools that cannot see inside Qt's own locks (the thread
     // sanitizer) learn from it that everything run() did happened before the thread ended.
     std::atomic<bool> runFinished{false};

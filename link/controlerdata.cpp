@@ -1,10 +1,7 @@
 #include "controlerdata.h"
 
 #include "baseroomv1.h"
-#include "boolcontrolv1.h"
-#include "btncontrolv1.h"
 #include "controltypes.h"
-#include "dynamiccontrolv1.h"
 #include "linklogging.h"
 
 #include <QMutexLocker>
@@ -99,27 +96,27 @@ ControlerData::~ControlerData()
 
 QList<SubsUpdate> ControlerData::buildRequestList(const BaseRoomV1 *room, int offset)
 {
+    return buildRequestList(RoomView::of(room), offset);
+}
+
+QList<SubsUpdate> ControlerData::buildRequestList(const RoomView &room, int offset)
+{
     QList<SubsUpdate> blocks;
-    if (!room || offset < 0)
+    if (!room.open || offset < 0)
         return blocks;
     QList<ControlRequest> requests;
-    const QList<BaseControlV1 *> &controls = room->controls();
-    for (int i = 0; i < controls.size(); ++i) {
-        const BaseControlV1 *control = controls.at(i);
-        if (!control || control->isRemoved() || !control->isLive())
+    for (const ControlView &control : room.controls) {
+        if (!control.polled || control.byteAddress < 0)
             continue;
-        const auto *record = dynamic_cast<const DynamicControlV1 *>(control);
-        if (!record || record->byteAddress() < 0)
-            continue;
-        const qint64 address = record->byteAddress() / 2 + qint64(offset);
+        const qint64 address = control.byteAddress / 2 + qint64(offset);
         if (address > 0xFFFF)
             continue; // beyond what a Modbus address can reach
         ControlRequest request;
-        request.index = i;
+        request.index = control.index;
         request.address = int(address);
-        request.readLength = record->readLength();
-        request.dataOffset = record->dataOffset();
-        request.type = control->controlType();
+        request.readLength = control.readLength;
+        request.dataOffset = control.dataOffset;
+        request.type = control.type;
         requests.append(request);
     }
     std::stable_sort(requests.begin(), requests.end(),
@@ -161,8 +158,24 @@ void ControlerData::TimerCNT()
 
     QMutexLocker lock(&dataMutex);
     const QByteArray header = GetDataInv(controlerOffset, HeaderBytes);
-    if (header.size() < HeaderBytes)
+    if (header.size() < HeaderBytes) {
+        // No command goes out on the strength of an answer that no longer comes.
+        authorized = false;
+        const bool silent = !lastExchangeAnswered;
+        noteAnswer(false);
+        if (silent && ++silentExchanges >= SilentExchangesBeforeReconnect) {
+            silentExchanges = 0;
+            qCInfo(lcLink) << "controller silent for" << SilentExchangesBeforeReconnect
+                           << "exchanges; connecting again";
+            lock.unlock();
+            connectToControler();
+        } else if (!silent) {
+            silentExchanges = 0;
+        }
         return;
+    }
+    silentExchanges = 0;
+    noteAnswer(true);
     authorized = decodeHeader(header, reservVariables, keyX);
     emit ReadyUpdateAlerts(reservVariables);
     if (!requestList.isEmpty())
@@ -219,7 +232,7 @@ bool ControlerData::decodeHeader(const QByteArray &header, ReservVariables &v, q
 
 void ControlerData::readRoomBlocks()
 {
-    if (!currentRoom)
+    if (!currentRoom.open)
         return;
     // A new list every tick: the previous one may still be read in the GUI thread.
     QList<SubsUpdate> fresh;
@@ -238,22 +251,21 @@ void ControlerData::readRoomBlocks()
 
     // Light pages mark their lamps with the page number, so the controller knows which lamps a
     // room command addresses.
-    if (currentRoom->projectKind() != BaseRoomV1::LIGHT)
+    if (currentRoom.kind != BaseRoomV1::LIGHT)
         return;
-    const char mark = char(currentRoom->number() & 0xFF);
+    const char mark = char(currentRoom.number & 0xFF);
     QList<SubsUpdate> marked = ownedCopy(requestList);
     bool changed = false;
     for (SubsUpdate &block : marked) {
         if (block.data.isEmpty())
             continue;
-        for (const BaseControlV1 *control : currentRoom->controls()) {
-            if (!control || control->isRemoved() || control->controlType() != ControlTypes::Light)
+        for (const ControlView &lamp : qAsConst(currentRoom.controls)) {
+            if (lamp.type != ControlTypes::Light)
                 continue;
-            const auto *lamp = static_cast<const DynamicControlV1 *>(control);
-            const qint64 reg = lamp->byteAddress() / 2 + qint64(controlerOffset);
-            if (lamp->byteAddress() < 0 || reg < block.start || reg >= block.end)
+            const qint64 reg = lamp.byteAddress / 2 + qint64(controlerOffset);
+            if (lamp.byteAddress < 0 || reg < block.start || reg >= block.end)
                 continue;
-            const qint64 position = (reg - block.start) * 2 + 5 + lamp->dataOffset();
+            const qint64 position = (reg - block.start) * 2 + 5 + lamp.dataOffset;
             if (position >= block.data.size() || block.data.at(int(position)) == mark)
                 continue;
             block.data[int(position)] = mark;
@@ -316,35 +328,59 @@ void ControlerData::readScenesArea()
 void ControlerData::socketStateHook(QAbstractSocket::SocketState state)
 {
     BaseTCPModbus::socketStateHook(state);
-    if (state != QAbstractSocket::ConnectedState)
+    if (state != QAbstractSocket::ConnectedState) {
+        silentExchanges = 0;
+        noteAnswer(false);
         return;
+    }
     QMutexLocker lock(&dataMutex);
-    if (currentRoom)
+    if (currentRoom.open)
         requestList = buildRequestList(currentRoom, controlerOffset);
+}
+
+void ControlerData::noteAnswer(bool answered)
+{
+    if (answered == answering)
+        return;
+    answering = answered;
+    if (!answered)
+        qCInfo(lcLink) << "controller does not answer";
+    emit controlerAnswering(answered);
 }
 
 void ControlerData::setRoom(const BaseRoomV1 *room)
 {
     if (!room)
         return;
-    closeRoom();
+    // The copy is taken here, in the thread that owns the model; the link only ever sees copies.
+    QMetaObject::invokeMethod(this, "setRoomView", Qt::QueuedConnection, Q_ARG(RoomView, RoomView::of(room)));
+}
+
+void ControlerData::setRoomView(RoomView view)
+{
+    dropRoom();
     QMutexLocker lock(&dataMutex);
-    currentRoom = room;
+    currentRoom = view;
     if (isSocketConnected())
-        requestList = buildRequestList(room, controlerOffset);
+        requestList = buildRequestList(currentRoom, controlerOffset);
 }
 
 void ControlerData::closeRoom()
 {
+    QMetaObject::invokeMethod(this, [this] { dropRoom(); }, Qt::QueuedConnection);
+}
+
+void ControlerData::dropRoom()
+{
     QMutexLocker lock(&dataMutex);
     scenesRequested = false;
-    currentRoom = nullptr;
+    currentRoom = RoomView();
     requestList.clear();
 }
 
 void ControlerData::SetCurrentScenesRoom()
 {
-    closeRoom();
+    dropRoom();
     QMutexLocker lock(&dataMutex);
     scenesRequested = true;
 }
@@ -357,7 +393,7 @@ QList<SubsUpdate> ControlerData::getRequest()
 
 void ControlerData::terminateMainThread()
 {
-    closeRoom();
+    dropRoom();
     terminateRequested = true;
 }
 
@@ -411,7 +447,7 @@ bool ControlerData::mayCommand(int index, Refusal refusal)
     bool roomOpen;
     {
         QMutexLocker lock(&dataMutex);
-        roomOpen = currentRoom != nullptr && controlerOffset >= 0;
+        roomOpen = currentRoom.open && controlerOffset >= 0;
     }
     if (authorized && roomOpen)
         return true;
@@ -423,31 +459,24 @@ bool ControlerData::mayCommand(int index, Refusal refusal)
 bool ControlerData::lookupControl(int index, std::initializer_list<int> types, ControlInfo *info)
 {
     QMutexLocker lock(&dataMutex);
-    if (!currentRoom)
+    if (!currentRoom.open || index < 0 || index >= currentRoom.controls.size())
         return false;
-    const BaseControlV1 *control = currentRoom->controlAt(index);
-    if (!control || control->isRemoved())
+    const ControlView &control = currentRoom.controls.at(index);
+    if (std::find(types.begin(), types.end(), control.type) == types.end())
         return false;
-    const int type = control->controlType();
-    if (std::find(types.begin(), types.end(), type) == types.end())
+    if (control.byteAddress < 0)
         return false;
-    const auto *record = dynamic_cast<const DynamicControlV1 *>(control);
-    if (!record || record->byteAddress() < 0)
-        return false;
-    const qint64 address = record->byteAddress() / 2 + qint64(controlerOffset);
+    const qint64 address = control.byteAddress / 2 + qint64(controlerOffset);
     if (controlerOffset < 0 || address > 0xFFFF)
         return false;
-    info->type = type;
+    info->type = control.type;
     info->address = int(address);
-    info->d = record->dataOffset();
-    info->size = record->readLength();
-    info->typeD = record->typeD();
-    info->dataLength = record->dataLength();
-    info->readOnly = control->isReadOnly();
-    if (type == ControlTypes::Bool)
-        info->bitNumber = static_cast<const BoolControlV1 *>(control)->bitNumber();
-    else if (type == ControlTypes::Btn)
-        info->bitNumber = static_cast<const BtnControlV1 *>(control)->bitNumber();
+    info->d = control.dataOffset;
+    info->size = control.readLength;
+    info->typeD = control.typeD;
+    info->dataLength = control.dataLength;
+    info->readOnly = control.readOnly;
+    info->bitNumber = control.bitNumber;
     return true;
 }
 
@@ -555,9 +584,7 @@ void ControlerData::BoolClick(int bolIndex)
     if (!mayCommand(bolIndex, Refusal::Signal))
         return;
     ControlInfo info;
-    if (!lookupControl(bolIndex, {ControlTypes::Bool}, &info))
-        return;
-    if (info.readOnly) {
+    if (!lookupControl(bolIndex, {ControlTypes::Bool}, &info) || info.readOnly) {
         emit ControlDataWriten(bolIndex);
         return;
     }
@@ -616,8 +643,10 @@ void ControlerData::ChangePaletteBright(int index, int r, int g, int b, int w)
     if (!mayCommand(index, Refusal::Signal))
         return;
     ControlInfo info;
-    if (!lookupControl(index, {ControlTypes::Palette}, &info))
+    if (!lookupControl(index, {ControlTypes::Palette}, &info)) {
+        emit ControlDataWriten(index);
         return;
+    }
     QByteArray record;
     if (info.size > 0 && info.size <= MaxBlockBytes)
         record = GetDataInv(info.address, info.size);
@@ -658,7 +687,7 @@ template <class Change> void ControlerData::roomLampCommand(Change change)
     if (!authorized)
         return;
     QMutexLocker lock(&dataMutex);
-    if (!currentRoom)
+    if (!currentRoom.open)
         return;
     // Each visit gets the lamp's 8-byte record inside its block; a record that would run past the
     // block's data ends that block.

@@ -29,7 +29,14 @@ public:
     ~ControlerData() override;
 
     bool isAuthorized() const { return authorized; }
+    // Any thread: whether the last status read on the current connection got its answer.
+    bool isAnswering() const { return answering; }
+    // After this many exchanges in a row that got no answer at all, the connection is dropped and made
+    // again: a controller that rebooted behind a half-open connection is found again at once.
+    static constexpr int SilentExchangesBeforeReconnect = 3;
+
     // Blocks for a room's controls, as the tick would read them (also used by the link itself).
+    static QList<SubsUpdate> buildRequestList(const RoomView &room, int offset);
     static QList<SubsUpdate> buildRequestList(const BaseRoomV1 *room, int offset);
     // Decodes a status header image into variables (its message and parameter lists updated by
     // copy); returns whether the header shows the panel's access key. False, and nothing changed,
@@ -43,13 +50,20 @@ signals:
     void ReadyUpdateAlerts(ReservVariables currentVariables);
     void ReadyUpdateScenes(ScenesStruct currentScenes);
     void ControlDataWriten(int index);
+    // False once a status read gets no usable answer on a connected socket (a hung or rebooting
+    // controller keeps the connection open); true again with the first good read. Also false when
+    // the connection is lost.
+    void controlerAnswering(bool answering);
 
 public slots:
     void TimerCNT() override;
 
 public:
-    Q_INVOKABLE void setRoom(const BaseRoomV1 *room);
-    Q_INVOKABLE void closeRoom();
+    // Any thread: hand the link a copy of the page to poll, or tell it to stop polling. They return at
+    // once; the link takes them in its own thread before its next tick.
+    void setRoom(const BaseRoomV1 *room);
+    void closeRoom();
+    Q_INVOKABLE void setRoomView(RoomView view);
     Q_INVOKABLE void SetCurrentScenesRoom();
     Q_INVOKABLE QList<SubsUpdate> getRequest();
     Q_INVOKABLE void terminateMainThread();
@@ -150,6 +164,8 @@ private:
     static QList<SubsUpdate> ownedCopy(const QList<SubsUpdate> &blocks);
     void readRoomBlocks();
     void readScenesArea();
+    void dropRoom();
+    void noteAnswer(bool answered);
 
 public:
     QMutex dataMutex;
@@ -162,11 +178,13 @@ protected:
     quint16 keyX = 6407;
     quint16 passKey = 9152;
     quint16 requestCode = 24680;
-    const BaseRoomV1 *currentRoom = nullptr;
+    RoomView currentRoom;
     QList<SceneName> sceneNames;
     QList<GActivators> sceneActivators;
     GActivators currentActivators;
     ReservVariables reservVariables;
     QList<SubsUpdate> requestList;
     bool headerSeen = false;
+    std::atomic<bool> answering{false};
+    int silentExchanges = 0;
 };

@@ -1,5 +1,48 @@
 #include "controlerdatatypes.h"
 
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
+#include "controltypes.h"
+#include "dynamiccontrolv1.h"
+
+RoomView RoomView::of(const BaseRoomV1 *room)
+{
+    RoomView view;
+    if (!room)
+        return view;
+    view.open = true;
+    view.kind = room->projectKind();
+    view.number = room->number();
+    const QList<BaseControlV1 *> &controls = room->controls();
+    view.controls.reserve(controls.size());
+    for (int i = 0; i < controls.size(); ++i) {
+        const BaseControlV1 *control = controls.at(i);
+        ControlView entry;
+        entry.index = i;
+        if (control) {
+            entry.type = control->controlType();
+            entry.readOnly = control->isReadOnly();
+            if (const auto *record = dynamic_cast<const DynamicControlV1 *>(control)) {
+                entry.byteAddress = record->byteAddress();
+                entry.readLength = record->readLength();
+                entry.dataOffset = record->dataOffset();
+                entry.typeD = record->typeD();
+                entry.dataLength = record->dataLength();
+                entry.polled = !control->isRemoved() && control->isLive();
+            }
+            if (entry.type == ControlTypes::Bool)
+                entry.bitNumber = static_cast<const BoolControlV1 *>(control)->bitNumber();
+            else if (entry.type == ControlTypes::Btn)
+                entry.bitNumber = static_cast<const BtnControlV1 *>(control)->bitNumber();
+            if (control->isRemoved())
+                entry.type = 0; // no command reaches a removed control
+        }
+        view.controls.append(entry);
+    }
+    return view;
+}
+
 QList<RegisterBlock> SubsUpdate::toRegisterBlocks(const QList<SubsUpdate> &blocks)
 {
     QList<RegisterBlock> out;
@@ -61,6 +104,7 @@ void registerControlerDataTypes()
     qRegisterMetaType<GActivators>("GActivators");
     qRegisterMetaType<ScenesStruct>("ScenesStruct");
     qRegisterMetaType<ReservVariables>("ReservVariables");
+    qRegisterMetaType<RoomView>("RoomView");
     qRegisterMetaType<AlertStruct>("AlertStruct");
     qRegisterMetaType<QList<AlertStruct>>("QList<AlertStruct>");
     qRegisterMetaType<QList<ArchiveStruct>>("QList<ArchiveStruct>");

@@ -24,6 +24,34 @@ struct ControlRequest
     int type = 0;
 };
 
+// What the link needs of one control of the open page, copied from its record on the GUI thread.
+struct ControlView
+{
+    int index = 0;        // position in the page's control list
+    int type = 0;         // control type number
+    int byteAddress = -1; // from the base register; negative: not bound to controller memory
+    int readLength = 0;
+    int dataOffset = 0;
+    int typeD = 0;
+    int dataLength = 0;
+    int bitNumber = 0; // bit and button controls
+    bool readOnly = false;
+    bool polled = false; // live and not removed: read on every tick
+};
+
+// The open page as the link sees it: a value it owns, handed over whenever the page is set or
+// changes. The link never reads the page model itself, which the GUI thread edits at will.
+struct RoomView
+{
+    bool open = false;
+    int kind = 0;   // BaseRoomV1::TYPESYSTEM of the page
+    int number = 0; // the page's number (lamp marks on lighting pages)
+    QList<ControlView> controls;
+
+    // A copy of what the link needs of room; closed for null. GUI thread (the owner of the model).
+    static RoomView of(const BaseRoomV1 *room);
+};
+
 // One read block: registers [start, end), at most 248 bytes.
 struct SubsUpdate
 {
@@ -88,6 +116,7 @@ Q_DECLARE_METATYPE(SubsUpdate)
 Q_DECLARE_METATYPE(GActivators)
 Q_DECLARE_METATYPE(ScenesStruct)
 Q_DECLARE_METATYPE(ReservVariables)
+Q_DECLARE_METATYPE(RoomView)
 Q_DECLARE_OPAQUE_POINTER(const BaseRoomV1 *)
 Q_DECLARE_METATYPE(const BaseRoomV1 *)
 

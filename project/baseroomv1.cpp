@@ -79,6 +79,8 @@ int BaseRoomV1::appendControl(BaseControlV1 *control)
 {
     if (!control)
         return -1;
+    if (auto *record = dynamic_cast<DynamicControlV1 *>(control))
+        record->setAddressing(m_addressing);
     m_controls.append(control);
     return m_controls.size() - 1;
 }
@@ -86,7 +88,7 @@ int BaseRoomV1::appendControl(BaseControlV1 *control)
 template <class T> T *BaseRoomV1::place(const QString &name, const QString &textB, double posX, double posY)
 {
     T *control = new T(name, textB, posX, posY);
-    m_controls.append(control);
+    appendControl(control);
     return control;
 }
 

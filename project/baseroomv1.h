@@ -4,6 +4,7 @@
 // (owned, in file order) and its scene names. Plain data owned by the tree; GUI thread.
 // Accessors are named after the fields, setters "set" + the field name.
 
+#include "controladdressing.h"
 #include "registerblock.h"
 #include "uncopyable.h"
 
@@ -58,6 +59,11 @@ public:
     void setIsModified(bool value) { m_isModified = value; }
     bool drawRect() const { return m_drawRect; }
     void setDrawRect(bool value) { m_drawRect = value; }
+    // The project's start registers of lamp and heating records. Floors and rooms appended to a page
+    // take its addressing; lamp, heat and palette records appended to a page take it too.
+    const ControlAddressing &addressing() const { return m_addressing; }
+    void setAddressing(const ControlAddressing &addressing) { m_addressing = addressing; }
+
     int number() const { return m_number; }
     void setNumber(int value) { m_number = value; }
     int pageID() const { return m_pageID; }
@@ -151,6 +157,7 @@ private:
     bool m_isModified = false;
     bool m_drawRect = false;
     int m_number = 0;
+    ControlAddressing m_addressing;
     int m_pageID = 0;
     int m_width = 64;
     int m_height = 64;

@@ -1,34 +1,12 @@
 #include "controladdressing.h"
 
-#include <atomic>
+#include "nappsettings.h"
 
-namespace {
-std::atomic<int> g_lightStart{ControlAddressing::DefaultLightStart};
-std::atomic<int> g_heatStart{ControlAddressing::DefaultHeatStart};
-} // namespace
-
-int ControlAddressing::lightStart()
+ControlAddressing ControlAddressing::fromSettings(const NAppSettings &settings)
 {
-    return g_lightStart.load(std::memory_order_relaxed);
-}
-
-void ControlAddressing::setLightStart(int reg)
-{
-    g_lightStart.store(reg, std::memory_order_relaxed);
-}
-
-int ControlAddressing::heatStart()
-{
-    return g_heatStart.load(std::memory_order_relaxed);
-}
-
-void ControlAddressing::setHeatStart(int reg)
-{
-    g_heatStart.store(reg, std::memory_order_relaxed);
-}
-
-void ControlAddressing::reset()
-{
-    setLightStart(DefaultLightStart);
-    setHeatStart(DefaultHeatStart);
+    bool lightOk = false;
+    bool heatOk = false;
+    const int light = settings.value(NAppSettings::LightStart).toString().trimmed().toInt(&lightOk);
+    const int heat = settings.value(NAppSettings::HeatStart).toString().trimmed().toInt(&heatOk);
+    return ControlAddressing(lightOk ? light : DefaultLightStart, heatOk ? heat : DefaultHeatStart);
 }

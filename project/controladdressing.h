@@ -1,10 +1,12 @@
 #pragma once
 
-// Process-wide start registers of the lamp and heating record areas in controller memory.
-// Lamp and heat records derive their byte address from these when their number is set, so
-// whoever loads the settings ("config.xml": keys lightstart and heatstart) must call
-// setLightStart()/setHeatStart() before page files are read. Until then the settings defaults
-// apply (310 and 150). The records never see a settings object. Thread-safe (atomics).
+// Where the numbered record areas start in controller memory: the lamp blocks (four registers a
+// lamp) and the heating blocks (two registers a channel). A project's settings ("config.xml": keys
+// lightstart and heatstart) name them; lamp and heat records derive their byte address from these
+// and their number. A plain value carried with each project, so two projects in one process never
+// share them.
+
+class NAppSettings;
 
 class ControlAddressing
 {
@@ -12,10 +14,22 @@ public:
     static constexpr int DefaultLightStart = 310;
     static constexpr int DefaultHeatStart = 150;
 
-    static int lightStart();
-    static void setLightStart(int reg);
-    static int heatStart();
-    static void setHeatStart(int reg);
-    // Back to the settings defaults (tests, closing a project).
-    static void reset();
+    constexpr ControlAddressing() = default;
+    constexpr ControlAddressing(int lightStart, int heatStart) : m_lightStart(lightStart), m_heatStart(heatStart) {}
+
+    // The bases a project's settings name; a value that is not a decimal number keeps its default.
+    static ControlAddressing fromSettings(const NAppSettings &settings);
+
+    constexpr int lightStart() const { return m_lightStart; }
+    constexpr int heatStart() const { return m_heatStart; }
+
+    constexpr bool operator==(const ControlAddressing &other) const
+    {
+        return m_lightStart == other.m_lightStart && m_heatStart == other.m_heatStart;
+    }
+    constexpr bool operator!=(const ControlAddressing &other) const { return !(*this == other); }
+
+private:
+    int m_lightStart = DefaultLightStart;
+    int m_heatStart = DefaultHeatStart;
 };

@@ -87,3 +87,11 @@ int DynamicControlV1::numberedAddress(int startRegister, int recordRegisters, in
         return -1;
     return int(address);
 }
+
+void DynamicControlV1::setAddressing(const ControlAddressing &addressing)
+{
+    if (addressing == m_addressing)
+        return;
+    m_addressing = addressing;
+    addressingChanged();
+}

@@ -5,6 +5,7 @@
 // applyData() turns the stored bytes into the record's live value; each class decodes its own.
 
 #include "basecontrolv1.h"
+#include "controladdressing.h"
 
 #include <QByteArray>
 
@@ -51,9 +52,15 @@ public:
     // recordRegisters long, numbered from 1; -1 when the result does not fit an int.
     static int numberedAddress(int startRegister, int recordRegisters, int number);
 
+    // The start registers of the project this record belongs to. Numbered records (lamps, heating
+    // channels, lamp-bound palettes) derive their address again when these change.
+    const ControlAddressing &addressing() const { return m_addressing; }
+    void setAddressing(const ControlAddressing &addressing);
+
 protected:
     // Whether data holds the readLength bytes every decoding needs.
     bool hasFullData() const { return m_readLength > 0 && m_data.size() >= m_readLength; }
+    virtual void addressingChanged() {}
 
 private:
     void updateReadLength();
@@ -65,4 +72,5 @@ private:
     int m_dataOffset = 0;
     QByteArray m_data;
     bool m_dataValid = false;
+    ControlAddressing m_addressing;
 };

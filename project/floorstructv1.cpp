@@ -22,6 +22,7 @@ int FloorStructV1::structKind() const
 RoomStructV1 *FloorStructV1::addRoom(const QString &name, const QString &textB, double posX, double posY)
 {
     auto *room = new RoomStructV1(name, textB, posX, posY);
+    room->setAddressing(addressing());
     m_rooms.append(room);
     return room;
 }
@@ -30,6 +31,7 @@ int FloorStructV1::appendRoom(RoomStructV1 *room)
 {
     if (!room)
         return -1;
+    room->setAddressing(addressing());
     m_rooms.append(room);
     return m_rooms.size() - 1;
 }

@@ -1,6 +1,5 @@
 #include "heatcontrolv1.h"
 
-#include "controladdressing.h"
 #include "controltypes.h"
 
 HeatControlV1::HeatControlV1()
@@ -32,7 +31,7 @@ void HeatControlV1::setSwcNumber(int n)
 {
     m_swcNumber = n;
     // Two registers per heating channel.
-    setByteAddress(numberedAddress(ControlAddressing::heatStart(), 2, n));
+    setByteAddress(numberedAddress(addressing().heatStart(), 2, n));
 }
 
 bool HeatControlV1::applyData()
@@ -44,4 +43,9 @@ bool HeatControlV1::applyData()
     m_rawByte1 = quint8(v.at(1));
     m_rawByte3 = quint8(v.at(3));
     return true;
+}
+
+void HeatControlV1::addressingChanged()
+{
+    setSwcNumber(m_swcNumber);
 }

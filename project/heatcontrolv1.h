@@ -53,6 +53,9 @@ public:
     // temperature = v[0] x 0.2, rawByte1 = v[1], rawByte3 = v[3].
     bool applyData() override;
 
+protected:
+    void addressingChanged() override;
+
 private:
     int m_swcNumber = 1;
     int m_fontSize = 12;

@@ -1,6 +1,5 @@
 #include "lightcontrolv1.h"
 
-#include "controladdressing.h"
 #include "controltypes.h"
 
 LightControlV1::LightControlV1()
@@ -32,7 +31,7 @@ void LightControlV1::setLmpNumber(int n)
 {
     m_lmpNumber = n;
     // Four registers per lamp.
-    setByteAddress(numberedAddress(ControlAddressing::lightStart(), 4, n));
+    setByteAddress(numberedAddress(addressing().lightStart(), 4, n));
 }
 
 QString LightControlV1::currentImage() const
@@ -70,4 +69,9 @@ int LightControlV1::linkedSceneValue() const
     if (!hasFullData() || v.size() < 8)
         return -1;
     return quint8(v.at(7));
+}
+
+void LightControlV1::addressingChanged()
+{
+    setLmpNumber(m_lmpNumber);
 }

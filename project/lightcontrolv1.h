@@ -58,6 +58,9 @@ public:
     int linkedSensorState() const;
     int linkedSceneValue() const;
 
+protected:
+    void addressingChanged() override;
+
 private:
     QString m_imageOn = QStringLiteral("img/lighton.png");
     QString m_imageOff = QStringLiteral("img/lightoff.png");

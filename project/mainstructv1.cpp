@@ -22,6 +22,7 @@ int MainStructV1::structKind() const
 FloorStructV1 *MainStructV1::addFloor(const QString &name, const QString &textB, double posX, double posY)
 {
     auto *floor = new FloorStructV1(name, textB, posX, posY);
+    floor->setAddressing(addressing());
     m_floors.append(floor);
     return floor;
 }
@@ -30,6 +31,7 @@ int MainStructV1::appendFloor(FloorStructV1 *floor)
 {
     if (!floor)
         return -1;
+    floor->setAddressing(addressing());
     m_floors.append(floor);
     return m_floors.size() - 1;
 }

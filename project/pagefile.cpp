@@ -834,6 +834,9 @@ template <class Name, class In> BaseControlV1 *readControlElement(const Name &na
     BaseControlV1 *control = ControlTypes::create(type);
     if (!control)
         return nullptr;
+    // Before the numbers are read: lamp and heat numbers become addresses from these.
+    if (auto *record = dynamic_cast<DynamicControlV1 *>(control))
+        record->setAddressing(page->addressing());
     fillControl(in, control);
     page->appendControl(control);
     return control;
@@ -935,11 +938,13 @@ bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
 
 } // namespace
 
-MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileName)
+MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileName,
+                                     const ControlAddressing &addressing)
 {
     auto *root = new MainStructV1;
     root->setProjectKind(MainStructV1::kindOfFile(fileName));
     root->setFileName(fileName);
+    root->setAddressing(addressing);
 
     const QString path = folder + QLatin1Char('/') + fileName;
     const QFileInfo info(path);
@@ -960,6 +965,7 @@ MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileN
         root = new MainStructV1;
         root->setProjectKind(MainStructV1::kindOfFile(fileName));
         root->setFileName(fileName);
+        root->setAddressing(addressing);
     }
     return root;
 }

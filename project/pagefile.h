@@ -4,6 +4,7 @@
 // the model and writes a tree back. Stateless; GUI thread (or any thread for its own trees).
 // Malformed input never fails loudly: unreadable files give an empty root, malformed numbers 0.
 
+#include "controladdressing.h"
 #include "nodeelement.h"
 
 #include <QString>
@@ -19,8 +20,10 @@ public:
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     // A new root of the kind the file name says; empty when the file cannot be read or its root
-    // element is not subsystems. The caller owns it.
-    static MainStructV1 *readPageFile(const QString &folder, const QString &fileName);
+    // element is not subsystems. Its pages carry addressing, from which lamp and heat records take
+    // their addresses. The caller owns it.
+    static MainStructV1 *readPageFile(const QString &folder, const QString &fileName,
+                                      const ControlAddressing &addressing = ControlAddressing());
     // Fills an existing root (its kind and file name already set) from a parsed element tree.
     static void readPageTree(const XML::NodeElementPtr &rootElement, MainStructV1 *root);
     // Writes over folder/fileName, which must exist; false when nothing was written.

@@ -1,6 +1,5 @@
 #include "palettecontrolv1.h"
 
-#include "controladdressing.h"
 #include "controltypes.h"
 
 PaletteControlV1::PaletteControlV1()
@@ -47,7 +46,7 @@ void PaletteControlV1::setLmpNumber(int n)
     const int own = wasBound ? m_ownAddress : byteAddress();
     setDataLength(32);
     // Four registers per lamp; the lamp's address must not become the palette's own.
-    DynamicControlV1::setByteAddress(numberedAddress(ControlAddressing::lightStart(), 4, n));
+    DynamicControlV1::setByteAddress(numberedAddress(addressing().lightStart(), 4, n));
     m_ownAddress = own;
 }
 
@@ -68,4 +67,10 @@ bool PaletteControlV1::applyData()
     const auto channel = [&d](int i) { return qMin(255, (quint8(d.at(i)) >> 4) * 25); };
     m_color = QColor(channel(0), channel(8), channel(16));
     return true;
+}
+
+void PaletteControlV1::addressingChanged()
+{
+    if (m_lmpNumber >= 1)
+        setLmpNumber(m_lmpNumber);
 }

@@ -41,6 +41,9 @@ public:
     // lamp record bits 4..7 of data[0], data[8], data[16], times 25.
     bool applyData() override;
 
+protected:
+    void addressingChanged() override;
+
 private:
     int m_width = 50;
     int m_height = 40;

@@ -71,17 +71,19 @@ public:
     MainStructV1 *lightProject = nullptr;
     MainStructV1 *heatProject = nullptr;
     QList<MainStructV1 *> otherProjects;
+    ControlAddressing addressing;
 };
 
 RoomsV1::RoomsV1() : d(new RoomsV1Private) {}
 
 RoomsV1::~RoomsV1() = default;
 
-bool RoomsV1::load(const QString &folder, const QStringList &fileNames)
+bool RoomsV1::load(const QString &folder, const QStringList &fileNames, const ControlAddressing &addressing)
 {
     clear();
+    d->addressing = addressing;
     for (const QString &fileName : fileNames)
-        d->place(PageFile::readPageFile(folder, fileName));
+        d->place(PageFile::readPageFile(folder, fileName, addressing));
     d->list(d->lightProject);
     d->list(d->heatProject);
     d->list(d->mainProject);
@@ -90,6 +92,11 @@ bool RoomsV1::load(const QString &folder, const QStringList &fileNames)
     for (BaseRoomV1 *page : qAsConst(d->pages))
         page->setUid(UidSource::next());
     return true;
+}
+
+ControlAddressing RoomsV1::addressing() const
+{
+    return d->addressing;
 }
 
 void RoomsV1::clear()

@@ -3,6 +3,7 @@
 // The loaded project: the main, lighting and heating page trees, further trees, and the flat
 // numbered page list the screens navigate by. Owns every tree; GUI thread.
 
+#include "controladdressing.h"
 #include "uncopyable.h"
 
 #include <QList>
@@ -21,8 +22,12 @@ public:
     ~RoomsV1();
 
     // Reads every page file of folder in the given order and rebuilds the page list
-    // (lighting tree first, then heating, main, and the other trees in list order).
-    bool load(const QString &folder, const QStringList &fileNames);
+    // (lighting tree first, then heating, main, and the other trees in list order). Lamp and heat
+    // records take their addresses from addressing (the project's settings, read first).
+    bool load(const QString &folder, const QStringList &fileNames,
+              const ControlAddressing &addressing = ControlAddressing());
+    // The start registers the loaded project was read with.
+    ControlAddressing addressing() const;
     void clear();
     // Gives the page a fresh uid and appends it to the page list (it stays owned by its tree).
     void addPage(BaseRoomV1 *page);

@@ -26,6 +26,7 @@
 #include "mainwindow.h"
 #include "ncombonumericwidget.h"
 #include "ncombotextwidget.h"
+#include "niconwidget.h"
 #include "nflickabletextedit.h"
 #include "ncoreapp.h"
 #include "nlabelwidget.h"
@@ -39,14 +40,17 @@
 #include "simprocess.h"
 #include "switchcontrolv1.h"
 #include "switchtypedialog.h"
+#include "topnavigitionbar.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -115,8 +119,8 @@ QByteArray configXml(quint16 port)
  <ipport value="%1"/>
  <timeout value="150"/>
  <offset value="0"/>
- <lightstart value="310"/>
- <heatstart value="150"/>
+ <lightstart value="410"/>
+ <heatstart value="182"/>
  <language value="en_US"/>
  <writearchive value="false"/>
  <writealarm value="false"/>
@@ -138,12 +142,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Register addresses of the simulator's memory (base register 0).
+// Register addresses of the simulator's memory (base register 0). The lamp and heating areas start where the
+// project's lightstart and heatstart put them, not at the built-in 310 and 150.
 int lampRegister(int lamp, int word)
 {
-    return 310 + 4 * (lamp - 1) + word;
+    return 410 + 4 * (lamp - 1) + word;
 }
-constexpr int HeatRegister = 150;
+constexpr int HeatRegister = 182;
 constexpr int AccessKeyRegister = 19;
 // Registers of the controls at byte addresses 700 (PIN pad), 720 (text), 740 and 742 (bits), 760 (scene).
 constexpr int PinRegister = 350;
@@ -170,6 +175,8 @@ private slots:
     void liveControlsFollowTheController();
     void touchOnLampSwitchesItAtTheController();
     void draggingTheDimmerSetsTheBrightness();
+    void dimmerDragSendsOnlyChangedLevelsOneWriteAtATime();
+    void frozenControllerMarksThePageStaleAndSendsNothing();
     void thermostatStepsReachTheControllerInTenthsOfFive();
     void busyMarkLastsUntilTheWriteIsReported();
     void dependencyModeLinksAndUnlinksASwitch();
@@ -432,6 +439,70 @@ void TestRoomForm::draggingTheDimmerSetsTheBrightness()
     QTRY_COMPARE_WITH_TIMEOUT((reg(lampRegister(1, 0)) >> 4) & 0x0f, 10, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->level(), 10, 5000);
     QCOMPARE(ceiling->level(), 10);
+}
+
+void TestRoomForm::dimmerDragSendsOnlyChangedLevelsOneWriteAtATime()
+{
+    QVERIFY(setReg(lampRegister(1, 0), 0x21)); // on at 20 %
+    auto *ceiling = widget<ExtLightWidget>("ceiling");
+    QVERIFY(ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->level(), 2, 5000);
+    QTRY_VERIFY(!m_page->isStale());
+    const int before = writes(lampRegister(1, 0));
+    const QRectF slider = ceiling->sliderRect();
+    const QPointF bottom = ceiling->mapToScene(QPointF(slider.center().x(), slider.bottom() - 2));
+    const QPointF top = ceiling->mapToScene(QPointF(slider.center().x(), slider.top() - 10));
+    // A slow drag of 80 moves, most of them within one level.
+    press(bottom);
+    for (int i = 1; i <= 80; ++i)
+        move(bottom + (top - bottom) * (i / 80.0));
+    release(top);
+    QCOMPARE(ceiling->level(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT((reg(lampRegister(1, 0)) >> 4) & 0x0f, 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(ceiling->opacity(), 1.0), 5000);
+    // Levels 3 to 10 are eight changes; with one write on its way at a time, fewer still go out.
+    const int sent = writes(lampRegister(1, 0)) - before;
+    QVERIFY2(sent >= 1 && sent <= 8, qPrintable(QString::number(sent)));
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(0)->level(), 10, 5000);
+}
+
+void TestRoomForm::frozenControllerMarksThePageStaleAndSendsNothing()
+{
+    QVERIFY(setReg(lampRegister(2, 0), 0x80)); // off
+    auto *tv = widget<ExtLightWidget>("tv");
+    QVERIFY(tv);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp(1)->offFlag() == 1 && !m_page->isStale(), 5000);
+    const QString noAnswer = NCoreApp::instance()->locale().text(61011);
+    NIconWidget *status = m_window->contentPage()->navigationBar()->connectionButton();
+    QTRY_VERIFY(status->text() != noAnswer);
+    QCOMPARE(tv->opacity(), 1.0);
+    const int writesBefore = writes(lampRegister(2, 0));
+
+    // A hung controller keeps its connection open and answers nothing.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(m_sim.processId()), SIGSTOP), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isStale(), 15000);
+    const qint64 toNoAnswer = clock.elapsed();
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), noAnswer, 5000);
+    QVERIFY(!m_window->isAnswering());
+    QVERIFY(tv->opacity() < 0.9);
+    QVERIFY(widget<ExtHeatWidget>("thermostat")->opacity() < 0.9);
+    // A touch on the stale page sends nothing, now or later.
+    click(centre(tv));
+    QTest::qWait(500);
+
+    clock.restart();
+    QCOMPARE(::kill(pid_t(m_sim.processId()), SIGCONT), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->isStale(), 25000);
+    const qint64 backToLive = clock.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(status->text() != noAnswer, 5000);
+    QTRY_COMPARE(tv->opacity(), 1.0);
+    QCOMPARE(writes(lampRegister(2, 0)), writesBefore);
+    QCOMPARE(reg(lampRegister(2, 0)) & 0x01, 0);
+    QCOMPARE(lamp(1)->offFlag(), 1);
+    qInfo("no-answer state %lld ms after the controller froze; live again %lld ms after it went on", toNoAnswer,
+          backToLive);
 }
 
 void TestRoomForm::thermostatStepsReachTheControllerInTenthsOfFive()

@@ -5,11 +5,14 @@
 #include "controlerdata.h"
 #include "dyntextcontrolv1.h"
 #include "fakemodbusserver.h"
+#include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "modbusframe.h"
 #include "palettecontrolv1.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -39,6 +42,7 @@ bool isWrite(const QByteArray &frame)
 // Builds the controls of a room from a spec like "dyn:20:8 bool:24 byte:400 lamp:2".
 void fillRoom(BaseRoomV1 *room, const QString &spec)
 {
+    room->setAddressing(ControlAddressing(LightStart, ControlAddressing::DefaultHeatStart));
     for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = item.split(QLatin1Char(':'));
         const QString kind = f.at(0);
@@ -82,8 +86,6 @@ class TestControlerData : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -113,9 +115,15 @@ private slots:
     void roomLampCommandsEditTheLastReadRecords_data();
     void roomLampCommandsEditTheLastReadRecords();
     void roomIsPolledOnlyOnceConnected();
+    void pollingPeriodSetBeforeTheThreadStartsIsKept();
+    void controllerThatStopsAnsweringIsReported_data();
+    void controllerThatStopsAnsweringIsReported();
+    void everyBusyMarkIsReleased_data();
+    void everyBusyMarkIsReleased();
+    void linkPollsItsCopyOfThePageNotTheModel();
 
 private:
-    void startLink();
+    void startLink(int periodMs = 100);
     // Runs f in the link thread between two ticks and waits for it.
     void inLink(const std::function<void()> &f);
     void waitTicks(int ticks);
@@ -130,17 +138,9 @@ private:
     QList<QList<SubsUpdate>> updates;
     QList<ScenesStruct> scenes;
     QList<int> written;
+    QList<bool> answers;
 };
 
-void TestControlerData::initTestCase()
-{
-    ControlAddressing::setLightStart(LightStart);
-}
-
-void TestControlerData::cleanupTestCase()
-{
-    ControlAddressing::reset();
-}
 
 void TestControlerData::init()
 {
@@ -151,6 +151,7 @@ void TestControlerData::init()
     updates.clear();
     scenes.clear();
     written.clear();
+    answers.clear();
     setHeaderWord(38, KeyX);
 }
 
@@ -170,9 +171,11 @@ void TestControlerData::cleanup()
     server = nullptr;
 }
 
-void TestControlerData::startLink()
+void TestControlerData::startLink(int periodMs)
 {
     link = new ControlerData;
+    // Before the thread exists, as the application configures it.
+    link->SetUpdateTimeout(periodMs);
     // Loopback before the thread exists: the built-in controller addresses are never tried.
     link->setIpAdressAndPort(QStringLiteral("127.0.0.1"), server->port());
     link->setIpAdress2(QStringLiteral("127.0.0.1"));
@@ -193,8 +196,10 @@ void TestControlerData::startLink()
     connect(
         link, &ControlerData::ControlDataWriten, this, [this](int index) { written.append(index); },
         Qt::QueuedConnection);
+    connect(
+        link, &ControlerData::controlerAnswering, this, [this](bool answering) { answers.append(answering); },
+        Qt::QueuedConnection);
     link->start();
-    QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
 }
 
@@ -294,7 +299,7 @@ void TestControlerData::tickCostsHeaderPlusOneReadPerBlock()
     fillRoom(room, controls);
     startLink();
     if (!controls.isEmpty())
-        QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+        link->setRoom(room);
     if (scenesPage)
         QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
     waitTicks(2);
@@ -410,7 +415,7 @@ void TestControlerData::commandsWaitForTheAccessKey()
     fillRoom(room, "lamp:1");
     setLampRecord(1, QByteArray::fromHex("0001000000000000"));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     waitTicks(2);
     QVERIFY(!link->isAuthorized());
     server->clearRequests();
@@ -464,7 +469,7 @@ void TestControlerData::lampCommandsRewriteTheRecord()
     fillRoom(room, "byte:0 lamp:2");
     setLampRecord(2, QByteArray::fromHex(before));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     waitTicks(1);
     server->clearRequests();
     inLink([&] {
@@ -488,6 +493,7 @@ void TestControlerData::lampCommandsRewriteTheRecord()
 
 void TestControlerData::paletteChannelsTakeLevelAndOnBit()
 {
+    room->setAddressing(ControlAddressing(LightStart, ControlAddressing::DefaultHeatStart));
     PaletteControlV1 *palette = room->addPalette("p", "p", 0, 0);
     palette->setLmpNumber(3);
     QByteArray record(32, '\0');
@@ -496,7 +502,7 @@ void TestControlerData::paletteChannelsTakeLevelAndOnBit()
     record[24] = char(0x31);
     server->setImage(lampRegister(3), record);
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     inLink([this] { link->ChangePaletteBright(0, 0, 1, 15, 16); });
     const QByteArray result = server->image(lampRegister(3), 32);
     QCOMPARE(quint8(result.at(0)), quint8(0x00));  // red off, level 0
@@ -558,7 +564,7 @@ void TestControlerData::switchLightClickTurnsAllBoundLampsTheSameWay()
     setLampRecord(2, QByteArray::fromHex("f000000400000000")); // off, switch 4 in byte 3
     setLampRecord(3, QByteArray::fromHex("0100000000000000")); // on, not bound
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     QTRY_VERIFY(!updates.isEmpty());
     inLink([this] { link->SwitchLightClick(4); });
     QCOMPARE(lampRecord(1).toHex(), QByteArray("0004000000000000"));
@@ -580,7 +586,7 @@ void TestControlerData::lightPageMarksItsLampsWithThePageNumber()
     setLampRecord(1, QByteArray::fromHex("0100000000070000"));
     setLampRecord(2, QByteArray::fromHex("0200000000030000"));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     QTRY_COMPARE(lampRecord(2).toHex(), QByteArray("0200000000070000"));
     QCOMPARE(lampRecord(1).toHex(), QByteArray("0100000000070000"));
     // Marked once; later ticks find nothing to change and write nothing.
@@ -596,7 +602,7 @@ void TestControlerData::shortBlockReadIsStillEmitted()
     fillRoom(room, "byte:0 byte:600");
     server->setReadableLimit(Offset + 300);
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     QTRY_VERIFY(!updates.isEmpty());
     const QList<SubsUpdate> blocks = updates.last();
     QCOMPARE(blocks.size(), 2);
@@ -648,7 +654,7 @@ void TestControlerData::readOnlyBoolIsNotWrittenButReleased()
     fixed->setIsReadOnly(true);
     server->setRegister(Offset + 20, 0x0100);
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     inLink([this] {
         link->BoolClick(0);
         link->BoolClick(1);
@@ -662,7 +668,7 @@ void TestControlerData::failedRecordReadWritesNothingButReleases()
     fillRoom(room, "lamp:2");
     setLampRecord(2, QByteArray::fromHex("0000000000000000"));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     waitTicks(1);
     // The controller refuses to read the lamp's record: the command cannot know what to write.
     server->setReadableLimit(lampRegister(2));
@@ -695,7 +701,7 @@ void TestControlerData::byteControlWritesTheWidthOfItsType()
     control->setByteAddress(41); // odd: the value starts in the high byte of register 20
     server->setImage(Offset + 20, QByteArray::fromHex("a0a1a2a3a4a5"));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     inLink([this] { link->ByteControlChange(0, 0x12345678); });
     QCOMPARE(server->image(Offset + 20, 6).toHex(), after);
     QTRY_COMPARE(written, QList<int>{0});
@@ -721,7 +727,7 @@ void TestControlerData::textControlWritesItsFixedLength()
     control->setByteAddress(60);
     server->setImage(Offset + 30, QByteArray(8, char(0xFF)));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     inLink([this, text] { link->TextWriteControlChange(0, text); });
     QCOMPARE(server->image(Offset + 30, 8).toHex(), after);
 }
@@ -773,7 +779,7 @@ void TestControlerData::roomLampCommandsEditTheLastReadRecords()
     fillRoom(room, "lamp:1 lamp:2");
     server->setImage(lampRegister(1), QByteArray::fromHex(before));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     QTRY_VERIFY(!updates.isEmpty());
     server->clearRequests();
     inLink([&] {
@@ -811,7 +817,7 @@ void TestControlerData::roomIsPolledOnlyOnceConnected()
     // The controller goes away; the room opened meanwhile is not polled.
     server->close();
     QTRY_VERIFY_WITH_TIMEOUT(down, 5000);
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, room));
+    link->setRoom(room);
     QList<SubsUpdate> request;
     inLink([&] { request = link->getRequest(); });
     QVERIFY(request.isEmpty());
@@ -824,4 +830,169 @@ void TestControlerData::roomIsPolledOnlyOnceConnected()
 }
 
 QTEST_GUILESS_MAIN(TestControlerData)
+void TestControlerData::pollingPeriodSetBeforeTheThreadStartsIsKept()
+{
+    // The project's period is handed over before the link thread has made its timer; 500 ms, the
+    // built-in period, would show as intervals three times as long.
+    QList<qint64> headerTimes;
+    QElapsedTimer clock;
+    clock.start();
+    connect(server, &FakeModbusServer::requestReceived, this, [&](const QByteArray &frame) {
+        if (isHeaderRead(frame))
+            headerTimes.append(clock.elapsed());
+    });
+    startLink(170);
+    QTRY_VERIFY_WITH_TIMEOUT(headerTimes.size() >= 9, 10000);
+    QCOMPARE(link->getUpdateTimeout(), 170);
+    QList<qint64> gaps;
+    for (int i = 1; i < headerTimes.size(); ++i)
+        gaps.append(headerTimes.at(i) - headerTimes.at(i - 1));
+    std::sort(gaps.begin(), gaps.end());
+    const qint64 median = gaps.at(gaps.size() / 2);
+    QVERIFY2(median >= 140 && median < 400, qPrintable(QString::number(median)));
+}
+
+void TestControlerData::controllerThatStopsAnsweringIsReported_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("reconnects");
+    QTest::newRow("silence") << int(FakeModbusServer::Action::Silence) << true;
+    QTest::newRow("garbage instead of replies") << int(FakeModbusServer::Action::Raw) << true;
+    QTest::newRow("refusals (an answer, but no data)") << int(FakeModbusServer::Action::Exception) << false;
+}
+
+void TestControlerData::controllerThatStopsAnsweringIsReported()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, reconnects);
+    fillRoom(room, "lamp:2");
+    setLampRecord(2, QByteArray::fromHex("1000000000000000"));
+    startLink();
+    link->setRoom(room);
+    QTRY_COMPARE(answers, QList<bool>{true});
+    QTRY_VERIFY(link->isAuthorized());
+    QCOMPARE(server->connectionCount(), 1);
+
+    // Every request gets the fault until the script runs out: three for the header reads, and more for
+    // whatever else the ticks ask in between.
+    for (int i = 0; i < ControlerData::SilentExchangesBeforeReconnect; ++i)
+        server->enqueue(FakeModbusServer::Action::Kind(fault), 0, 0, QByteArray("\xde\xad\xbe\xef\x00\x09garbage", 13));
+    QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, false}), 5000);
+    QVERIFY(!link->isAuthorized());
+
+    // No command leaves the panel while the controller does not answer; a screen waiting for it is released.
+    server->clearRequests();
+    for (int i = 0; i < 3; ++i)
+        server->enqueue(FakeModbusServer::Action::Kind(fault), 0, 0, QByteArray("\xde\xad\xbe\xef\x00\x09garbage", 13));
+    inLink([this] { link->EnableLight(0); });
+    QTRY_COMPARE(written, QList<int>{0});
+    for (const QByteArray &frame : server->requests())
+        QVERIFY2(!isWrite(frame), frame.toHex().constData());
+    QCOMPARE(lampRecord(2).toHex(), QByteArray("1000000000000000"));
+
+    // The first good exchange shows the controller live again.
+    QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 3, 10000);
+    QCOMPARE(answers.last(), true);
+    QTRY_VERIFY(link->isAuthorized());
+    if (reconnects)
+        QVERIFY2(server->connectionCount() >= 2, "a half-open connection must be dropped and made again");
+    else
+        QCOMPARE(server->connectionCount(), 1);
+    const int before = alerts.size();
+    waitTicks(2);
+    QVERIFY(alerts.size() > before);
+}
+
+void TestControlerData::everyBusyMarkIsReleased_data()
+{
+    // Every command a room page marks its control busy for, against a record it cannot complete: the
+    // page waits for ControlDataWriten(index) to take the mark off, so it must come whatever happens.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("refuseReads");
+    const QStringList commands{"EnableLight", "DisableLight", "ChangeLightBright", "BoolClick", "ByteControlChange",
+                               "ChangeHeatTemp", "ChangePaletteBright"};
+    for (const QString &command : commands) {
+        QTest::addRow("%s: index past the page", qPrintable(command)) << command << "lamp:2" << 7 << false;
+        QTest::addRow("%s: control of another type", qPrintable(command)) << command << "switch" << 0 << false;
+        QTest::addRow("%s: removed control", qPrintable(command)) << command << "removed:40" << 0 << false;
+    }
+    QTest::newRow("EnableLight: record read refused") << "EnableLight" << "lamp:2" << 0 << true;
+    QTest::newRow("ChangeLightBright: record read refused") << "ChangeLightBright" << "lamp:2" << 0 << true;
+    QTest::newRow("BoolClick: record read refused") << "BoolClick" << "bool:400" << 0 << true;
+    QTest::newRow("ByteControlChange: record read refused") << "ByteControlChange" << "byte:400" << 0 << true;
+    QTest::newRow("ChangeHeatTemp: record read refused") << "ChangeHeatTemp" << "heat:3" << 0 << true;
+    QTest::newRow("ChangePaletteBright: record read refused") << "ChangePaletteBright" << "palette:2" << 0 << true;
+}
+
+void TestControlerData::everyBusyMarkIsReleased()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, spec);
+    QFETCH(int, index);
+    QFETCH(bool, refuseReads);
+    if (spec.startsWith("heat:")) {
+        room->setAddressing(ControlAddressing(LightStart, 300));
+        room->addHeat("h", "h", 0, 0)->setSwcNumber(spec.section(':', 1).toInt());
+    } else if (spec.startsWith("palette:")) {
+        room->setAddressing(ControlAddressing(LightStart, ControlAddressing::DefaultHeatStart));
+        room->addPalette("p", "p", 0, 0)->setLmpNumber(spec.section(':', 1).toInt());
+    } else {
+        fillRoom(room, spec);
+    }
+    startLink();
+    link->setRoom(room);
+    waitTicks(1);
+    QTRY_VERIFY(link->isAuthorized());
+    if (refuseReads)
+        server->setReadableLimit(Offset + 40);
+    server->clearRequests();
+    const QByteArray name = command.toLatin1();
+    inLink([&] {
+        if (command == "ChangePaletteBright")
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, index), Q_ARG(int, 1),
+                                      Q_ARG(int, 2), Q_ARG(int, 3), Q_ARG(int, 4));
+        else if (command == "ChangeLightBright" || command == "ByteControlChange" || command == "ChangeHeatTemp")
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, index), Q_ARG(int, 9));
+        else
+            QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, index));
+    });
+    QTRY_COMPARE(written, QList<int>{index});
+    for (const QByteArray &frame : server->requests())
+        QVERIFY2(!isWrite(frame), frame.toHex().constData());
+}
+
+void TestControlerData::linkPollsItsCopyOfThePageNotTheModel()
+{
+    // The GUI thread edits its pages at will (editing, deleting); the link keeps polling what it was
+    // handed until it is handed the page again.
+    fillRoom(room, "lamp:2 byte:40");
+    startLink();
+    link->setRoom(room);
+    QTRY_VERIFY(!updates.isEmpty());
+    QCOMPARE(describe(updates.last()), describe(ControlerData::buildRequestList(room, Offset)));
+    const QString before = describe(updates.last());
+
+    static_cast<ByteControlV1 *>(room->controlAt(1))->setByteAddress(90);
+    room->controlAt(0)->setIsRemoved(true);
+    updates.clear();
+    waitTicks(2);
+    QTRY_VERIFY(!updates.isEmpty());
+    QCOMPARE(describe(updates.last()), before);
+
+    link->setRoom(room);
+    QTRY_VERIFY_WITH_TIMEOUT(!updates.isEmpty() && describe(updates.last()) != before, 5000);
+    QCOMPARE(describe(updates.last()), describe(ControlerData::buildRequestList(room, Offset)));
+    QCOMPARE(updates.last().size(), 1);
+    QCOMPARE(updates.last().first().start, Offset + 45);
+
+    // Closing returns at once and stops the polling of the page.
+    link->closeRoom();
+    waitTicks(1);
+    updates.clear();
+    waitTicks(2);
+    QVERIFY(updates.isEmpty());
+}
+
 #include "tst_controlerdata.moc"

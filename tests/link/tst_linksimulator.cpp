@@ -25,7 +25,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void handshakeAuthorizesThePanel();
     void lampCommandsReachTheControllerAndComeBackPolled();
@@ -63,15 +62,9 @@ void TestLinkSimulator::initTestCase()
     offset = settings.value(NAppSettings::Offset).toString().toInt(&ok, 16);
     QVERIFY(ok);
     QCOMPARE(offset, 0x1A);
-    ControlAddressing::setLightStart(settings.value(NAppSettings::LightStart).toInt());
-    ControlAddressing::setHeatStart(settings.value(NAppSettings::HeatStart).toInt());
-    QVERIFY(rooms.load(projectDir, {"heat_config.xml", "light_config.xml"}));
+    QVERIFY(rooms.load(projectDir, {"heat_config.xml", "light_config.xml"}, ControlAddressing::fromSettings(settings)));
 }
 
-void TestLinkSimulator::cleanupTestCase()
-{
-    ControlAddressing::reset();
-}
 
 void TestLinkSimulator::init()
 {
@@ -181,7 +174,7 @@ void TestLinkSimulator::lampCommandsReachTheControllerAndComeBackPolled()
     auto *ceiling = static_cast<LightControlV1 *>(living->controlAt(0));
     QCOMPARE(ceiling->controlType(), int(ControlTypes::Light));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, living));
+    link->setRoom(living);
     QVERIFY(applyNextUpdate(living));
     QCOMPARE(ceiling->offFlag(), 1);
     QCOMPARE(ceiling->level(), 8);
@@ -211,19 +204,19 @@ void TestLinkSimulator::houseAndRoomCommandsSwitchTheRightLamps()
     auto *livingLamp = static_cast<LightControlV1 *>(living->controlAt(0));
     startLink();
     // Showing each light page marks its lamps, which is how the controller knows the rooms.
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, kitchen));
+    link->setRoom(kitchen);
     QVERIFY(applyNextUpdate(kitchen));
     QVERIFY(applyNextUpdate(kitchen));
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, living));
+    link->setRoom(living);
     QVERIFY(applyNextUpdate(living));
     QVERIFY(applyNextUpdate(living));
 
     inLink([this] { link->GlobalOnActivate(); });
     QTRY_VERIFY_WITH_TIMEOUT((applyNextUpdate(living) && livingLamp->offFlag() == 0), 10000);
     inLink([&] { link->LightOffInRoom(kitchen->number()); });
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, kitchen));
+    link->setRoom(kitchen);
     QTRY_VERIFY_WITH_TIMEOUT((applyNextUpdate(kitchen) && kitchenLamp->offFlag() == 1), 10000);
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, living));
+    link->setRoom(living);
     QVERIFY(applyNextUpdate(living));
     QVERIFY(applyNextUpdate(living));
     QCOMPARE(livingLamp->offFlag(), 0); // another room's command left it on
@@ -242,7 +235,7 @@ void TestLinkSimulator::heatingCircuitFollowsTheNewSetPoint()
     QVERIFY(living);
     auto *floor = static_cast<HeatControlV1 *>(living->controlAt(0));
     startLink();
-    QMetaObject::invokeMethod(link, "setRoom", Qt::QueuedConnection, Q_ARG(const BaseRoomV1 *, living));
+    link->setRoom(living);
     QVERIFY(applyNextUpdate(living));
     const double before = floor->temperature();
     QVERIFY(before > 18.2);                          // it starts at 20 °C and heads for its own set-point

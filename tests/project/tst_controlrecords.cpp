@@ -74,8 +74,6 @@ class TestControlRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ControlAddressing::reset(); }
-    void cleanup() { ControlAddressing::reset(); }
 
     void byteAddressSetsOffsetAndReadLength_data();
     void byteAddressSetsOffsetAndReadLength();
@@ -162,14 +160,14 @@ void TestControlRecords::lampAndHeatAddressesFollowTheStartRegisters()
     QFETCH(int, start);
     QFETCH(int, number);
     if (type == ControlTypes::Light) {
-        ControlAddressing::setLightStart(start);
         LightControlV1 lamp;
+        lamp.setAddressing(ControlAddressing(start, ControlAddressing::DefaultHeatStart));
         lamp.setLmpNumber(number);
         QTEST(lamp.byteAddress(), "address");
         QCOMPARE(lamp.readLength(), 8);
     } else {
-        ControlAddressing::setHeatStart(start);
         HeatControlV1 heat;
+        heat.setAddressing(ControlAddressing(ControlAddressing::DefaultLightStart, start));
         heat.setSwcNumber(number);
         QTEST(heat.byteAddress(), "address");
         QCOMPARE(heat.readLength(), 4);
@@ -190,8 +188,8 @@ void TestControlRecords::hugeRecordNumbersLeaveTheRecordUnbound()
 
 void TestControlRecords::paletteKeepsItsOwnAddressWhileBoundToALamp()
 {
-    ControlAddressing::setLightStart(100);
     PaletteControlV1 palette;
+    palette.setAddressing(ControlAddressing(100, 50));
     QCOMPARE(palette.typeD(), 2);
     QCOMPARE(palette.dataLength(), 4);
     palette.setByteAddress(21);

@@ -57,7 +57,6 @@ class TestPageFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ControlAddressing::reset(); }
 
     void everyControlElementKeepsItsAttributes_data();
     void everyControlElementKeepsItsAttributes();
@@ -348,9 +347,8 @@ void TestPageFile::scenecntSceneChildrenKeepFileOrder()
 
 void TestPageFile::lampAndPaletteAddressesComeFromTheSettings()
 {
-    ControlAddressing::setLightStart(100);
-    ControlAddressing::setHeatStart(50);
     RoomStructV1 page;
+    page.setAddressing(ControlAddressing(100, 50));
     QCOMPARE(static_cast<LightControlV1 *>(readOne(page, "<lamp lmpNumber=\"2\"/>"))->byteAddress(), 208);
     QCOMPARE(static_cast<HeatControlV1 *>(readOne(page, "<heat swcNumber=\"3\"/>"))->byteAddress(), 108);
     auto *palette = static_cast<PaletteControlV1 *>(readOne(page, "<palette byteAddress=\"21\" lmpNumber=\"1\"/>"));

@@ -7,6 +7,7 @@
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "mainstructv1.h"
+#include "nappsettings.h"
 #include "projectbuilder.h"
 #include "roomstructv1.h"
 #include "roomsv1.h"
@@ -44,7 +45,6 @@ class TestRoomsV1 : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ControlAddressing::reset(); }
 
     void loadNumbersLightThenHeatThenMainThenOthers();
     void loadKeepsOnlyTheLastTreeOfAWellKnownFile();
@@ -52,6 +52,8 @@ private slots:
     void unreadableFilesGiveEmptyRootsOfTheirKind();
     void pagesAndControlsGetDistinctUids();
     void loadUsesTheAddressingOfTheSettings();
+    void addressingFollowsTheSettingsKeys_data();
+    void addressingFollowsTheSettingsKeys();
     void lookupsReturnNullOrMinusOneOutOfRange();
     void lookupsByNumberAndLinks();
     void addControlOperationsPlaceEachType();
@@ -171,15 +173,53 @@ void TestRoomsV1::loadUsesTheAddressingOfTheSettings()
 {
     ProjectBuilder project;
     project.page("light_config.xml", "<lamp lmpNumber=\"2\"/><heat swcNumber=\"3\"/>");
-    ControlAddressing::setLightStart(100);
-    ControlAddressing::setHeatStart(50);
+    // Two projects open in one process, each read with its own settings: neither sees the other's.
     RoomsV1 rooms;
-    rooms.load(project.folder(), project.pageFiles());
+    rooms.load(project.folder(), project.pageFiles(), ControlAddressing(100, 50));
+    RoomsV1 other;
+    other.load(project.folder(), project.pageFiles(), ControlAddressing(400, 230));
     auto *lamp = dynamic_cast<LightControlV1 *>(rooms.pageAt(0)->controlAt(0));
     auto *heat = dynamic_cast<HeatControlV1 *>(rooms.pageAt(0)->controlAt(1));
-    QVERIFY(lamp && heat);
+    auto *otherLamp = dynamic_cast<LightControlV1 *>(other.pageAt(0)->controlAt(0));
+    auto *otherHeat = dynamic_cast<HeatControlV1 *>(other.pageAt(0)->controlAt(1));
+    QVERIFY(lamp && heat && otherLamp && otherHeat);
     QCOMPARE(lamp->byteAddress(), 208);
     QCOMPARE(heat->byteAddress(), 108);
+    QCOMPARE(otherLamp->byteAddress(), 808);
+    QCOMPARE(otherHeat->byteAddress(), 468);
+    QCOMPARE(other.addressing(), ControlAddressing(400, 230));
+
+    // A lamp added to a page later (editing) takes the project's registers, and so does a new number.
+    LightControlV1 *added = other.pageAt(0)->addLamp("new", "New", 0, 0);
+    added->setLmpNumber(6);
+    QCOMPARE(added->byteAddress(), 2 * (400 + 4 * 5));
+    auto *room = new RoomStructV1;
+    QScopedPointer<FloorStructV1> floor(new FloorStructV1);
+    floor->setAddressing(ControlAddressing(400, 230));
+    floor->appendRoom(room);
+    QCOMPARE(room->addHeat("h", "H", 0, 0)->byteAddress(), 2 * 230);
+}
+
+void TestRoomsV1::addressingFollowsTheSettingsKeys_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<int>("heat");
+    QTest::newRow("both set") << QByteArray("<config version=\"2\"><lightstart value=\"400\"/><heatstart value=\"230\"/></config>") << 400 << 230;
+    QTest::newRow("neither: defaults") << QByteArray("<config version=\"2\"/>") << 310 << 150;
+    QTest::newRow("garbage keeps the default") << QByteArray("<config version=\"2\"><lightstart value=\"4x\"/><heatstart value=\" 77 \"/></config>") << 310 << 77;
+}
+
+void TestRoomsV1::addressingFollowsTheSettingsKeys()
+{
+    QFETCH(QByteArray, config);
+    ProjectBuilder project;
+    project.file("config.xml", config);
+    NAppSettings settings;
+    QVERIFY(settings.load(project.path("config.xml")));
+    const ControlAddressing addressing = ControlAddressing::fromSettings(settings);
+    QTEST(addressing.lightStart(), "light");
+    QTEST(addressing.heatStart(), "heat");
 }
 
 void TestRoomsV1::lookupsReturnNullOrMinusOneOutOfRange()
@@ -468,8 +508,8 @@ void TestRoomsV1::applyBlocksHandlesSplitShortAndOverrunBlocks()
 
 void TestRoomsV1::applyBlocksDrivesSwitchesAndSensorsFromLamps()
 {
-    ControlAddressing::setLightStart(0);
     RoomStructV1 room;
+    room.setAddressing(ControlAddressing(0, ControlAddressing::DefaultHeatStart));
     SwitchControlV1 *sw = room.addSwitch("", "", 0, 0);
     sw->setSwcNumber(6);
     SwitchControlV1 *other = room.addSwitch("", "", 0, 0);

@@ -47,12 +47,46 @@ ProjectBuilder &ProjectBuilder::file(const QString &fileName, const QByteArray &
     return *this;
 }
 
-ProjectBuilder &ProjectBuilder::config(int lightstart, int heatstart)
+QMap<QString, QString> ProjectBuilder::nonDefaultSettings(int lightstart, int heatstart)
 {
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n"
-                                        " <lightstart value=\"%1\"/>\n <heatstart value=\"%2\"/>\n</config>\n")
-                             .arg(lightstart)
-                             .arg(heatstart);
+    return {
+        {QStringLiteral("readtransactionid"), QStringLiteral("3")},
+        {QStringLiteral("writetransactionid"), QStringLiteral("5")},
+        {QStringLiteral("lightstart"), QString::number(lightstart)},
+        {QStringLiteral("heatstart"), QString::number(heatstart)},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("ipaddress"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("ipaddress2"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("ipport"), QStringLiteral("9")},
+        {QStringLiteral("timeout"), QStringLiteral("300")},
+        {QStringLiteral("offset"), QStringLiteral("40")},
+        {QStringLiteral("reconnecttime"), QStringLiteral("7")},
+        {QStringLiteral("keyx"), QStringLiteral("5111")},
+        {QStringLiteral("passkey"), QStringLiteral("5222")},
+        {QStringLiteral("request"), QStringLiteral("5333")},
+        {QStringLiteral("readfunctionmb"), QStringLiteral("4")},
+        {QStringLiteral("archivedelay"), QStringLiteral("2500")},
+        {QStringLiteral("posx"), QStringLiteral("20")},
+        {QStringLiteral("posy"), QStringLiteral("15")},
+        {QStringLiteral("width"), QStringLiteral("820")},
+        {QStringLiteral("height"), QStringLiteral("540")},
+        {QStringLiteral("zoomheight"), QStringLiteral("700")},
+    };
+}
+
+ProjectBuilder &ProjectBuilder::config(int lightstart, int heatstart, const QMap<QString, QString> &settings)
+{
+    QMap<QString, QString> values = nonDefaultSettings(lightstart, heatstart);
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.value().isEmpty())
+            values.remove(it.key());
+        else
+            values.insert(it.key(), it.value());
+    }
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        text += QStringLiteral(" <%1 value=\"%2\"/>\n").arg(it.key(), it.value().toHtmlEscaped());
+    text += QStringLiteral("</config>\n");
     return file(QStringLiteral("config.xml"), text.toUtf8());
 }
 

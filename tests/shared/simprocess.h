@@ -21,6 +21,7 @@ public:
     bool start(const QString &projectFolder, const QStringList &extraArguments = QStringList(),
                int durationSeconds = 120);
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     // Sends one command line; the reply, if any, is the next line of output.
     QString command(const QString &line, int timeoutMs = 5000);
     void stop();

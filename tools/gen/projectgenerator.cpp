@@ -58,8 +58,6 @@ bool ProjectGenerator::generate(const QString &folder)
         return false;
     }
 
-    // The addresses written must match what the panel derives with the generated settings.
-    ControlAddressing::reset();
     const int trees = qMin(m_pages, int(std::size(treeFiles)));
     int pageIndex = 0;
     for (int t = 0; t < trees; ++t) {
