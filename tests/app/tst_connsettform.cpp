@@ -9,14 +9,13 @@
 #include "nlabelwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomconstantsv1.h"
 #include "simprocess.h"
 #include "topnavigitionbar.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSignalSpy>
@@ -26,11 +25,7 @@
 
 namespace {
 
-const char *HomePage = R"(<?xml version="1.0" encoding="UTF-8"?>
-<subsystems name="home" textB="Home">
- <syscontrol textB="Connection" systType="connection" posX="10" posY="10"/>
-</subsystems>
-)";
+const char *HomeBody = R"(<syscontrol textB="Connection" systType="connection" posX="10" posY="10"/>)";
 
 // None of these is the settings' default: base register, period, read function, transaction identifiers and the
 // access words; the simulator takes the same file, so it answers on the same base with the same words.
@@ -62,13 +57,6 @@ QByteArray configXml(quint16 port)
 )")
         .arg(port)
         .toUtf8();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The clock register pair: header bytes 40..43 from the base register, low word first.
@@ -112,11 +100,14 @@ void TestConnSettForm::initTestCase()
     NResources::init();
     QVERIFY(m_documents.isValid());
     ProjectStorage::setDocumentsLocation(m_documents.path());
-    const QString folder = m_documents.path() + QStringLiteral("/hearthly/clock.hrp");
-    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(0)));
-    QVERIFY(writeFile(folder + QStringLiteral("/main_config.xml"), HomePage));
-    QVERIFY2(m_sim.start(folder, QStringList(), 180), qPrintable(m_sim.errorText()));
-    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(m_sim.port())));
+    ProjectBuilder project(m_documents.path() + QStringLiteral("/hearthly/clock.hrp"));
+    project.file(QStringLiteral("config.xml"), configXml(0))
+        .page(QStringLiteral("main_config.xml"), QString::fromUtf8(HomeBody),
+              QStringLiteral("name=\"home\" textB=\"Home\""));
+    QVERIFY(project.isValid());
+    QVERIFY2(m_sim.start(project.folder(), QStringList(), 180), qPrintable(m_sim.errorText()));
+    project.file(QStringLiteral("config.xml"), configXml(m_sim.port()));
+    QCOMPARE(project.read(QStringLiteral("config.xml")), configXml(m_sim.port()));
 
     m_window.reset(new MainWindow);
     QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
@@ -203,9 +194,9 @@ void TestConnSettForm::clockButtonSetsTheControllersClockToThePanels()
     if (unset) {
         QTRY_COMPARE_WITH_TIMEOUT(form->controlerClock()->text(), ConnSettForm::zeroClockText(), 5000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(labelSeconds(form->controlerClock()->text()) -
-                                      (QDateTime::currentSecsSinceEpoch() + shift)) <= 3,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(labelSeconds(form->controlerClock()->text()) - (QDateTime::currentSecsSinceEpoch() + shift)) <= 3,
+            5000);
     }
 
     const int writesBefore = simWrites(ClockRegister);
@@ -219,9 +210,8 @@ void TestConnSettForm::clockButtonSetsTheControllersClockToThePanels()
                             .arg(simClock())
                             .arg(QDateTime::currentSecsSinceEpoch())));
     // The panel reads it back: the page shows the right time and the button rests again.
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(labelSeconds(form->controlerClock()->text()) -
-                                  QDateTime::currentSecsSinceEpoch()) <= 2,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qAbs(labelSeconds(form->controlerClock()->text()) - QDateTime::currentSecsSinceEpoch()) <= 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!bar->connectionButton()->isEnabled(), 5000);
     QCOMPARE(simWrites(ClockRegister), writesBefore + 1);
 }

@@ -257,9 +257,9 @@ QString TestDemoHouse::mismatch(DynamicControlV1 *record, NGraphicsWidget *widge
     }
     case ControlTypes::Byte: {
         auto *w = static_cast<ExtByteControl *>(widget);
-        const double held = qBound(w->minimum(),
-                                   shownValue(readWidth(v, record->typeD()), w->maximum(), w->minimum(), w->scale()),
-                                   w->maximum());
+        const double held =
+            qBound(w->minimum(), shownValue(readWidth(v, record->typeD()), w->maximum(), w->minimum(), w->scale()),
+                   w->maximum());
         if (!near(w->value(), held))
             return differs(QStringLiteral("value"), w->value(), held);
         return QString();
@@ -453,8 +453,8 @@ void TestDemoHouse::everyLiveControlShowsTheControllersRecord()
                     break;
                 QTest::qWait(100);
             } while (!deadline.hasExpired());
-            QVERIFY2(last.isEmpty(), qPrintable(QStringLiteral("%1 on \"%2\": %3")
-                                                    .arg(record->name(), page->caption(), last)));
+            QVERIFY2(last.isEmpty(),
+                     qPrintable(QStringLiteral("%1 on \"%2\": %3").arg(record->name(), page->caption(), last)));
             if (!changed) {
                 // Agreeing on empty records would prove nothing: the simulator starts every record with a value,
                 // push bits released, and heats every circuit that is not above its set-point.

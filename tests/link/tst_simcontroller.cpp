@@ -200,7 +200,7 @@ void TestSimController::heatingLevelFollowsTheGapToTheSetPoint()
     QCOMPARE(sim.memory().byte(at), quint8(101));
     QCOMPARE(sim.memory().byte(at + 3), quint8(10 + 18));
     sim.tick(1);
-    QCOMPARE(sim.memory().byte(at + 3), quint8(10)); // holding the set-point
+    QCOMPARE(sim.memory().byte(at + 3), quint8(10));   // holding the set-point
     panelWrites(sim, at, QByteArray::fromHex("6460")); // set-point 19.2 °C, below the room
     sim.tick(2);
     QCOMPARE(sim.memory().byte(at + 3), quint8(0));
@@ -235,14 +235,16 @@ void TestSimController::recordsReadAsThePanelDecodesThem_data()
                                                 << "Controller online";
     QTest::newRow("horizontal slider") << R"(<hslider name="c" byteAddress="352" maxval="200"/>)"
                                        << "100";
-    QTest::newRow("vertical slider, double word") << R"(<vslider name="c" byteAddress="357" typeD="DWORD" maxval="100000"/>)"
-                                                  << "50000";
+    QTest::newRow("vertical slider, double word")
+        << R"(<vslider name="c" byteAddress="357" typeD="DWORD" maxval="100000"/>)"
+        << "50000";
     QTest::newRow("colour of its own") << R"(<palette name="c" byteAddress="364"/>)"
                                        << "#f2b134";
     QTest::newRow("colour on four lamps") << R"(<palette name="c" lmpNumber="5"/>)"
                                           << "#c8c8c8";
-    QTest::newRow("scene chooser") << R"(<scenecnt name="c" byteAddress="369"><scene val="4" text="a"/><scene val="9" text="b"/></scenecnt>)"
-                                   << "9";
+    QTest::newRow("scene chooser")
+        << R"(<scenecnt name="c" byteAddress="369"><scene val="4" text="a"/><scene val="9" text="b"/></scenecnt>)"
+        << "9";
 }
 
 void TestSimController::recordsReadAsThePanelDecodesThem()
