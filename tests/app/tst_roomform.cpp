@@ -765,11 +765,12 @@ void TestRoomForm::houseButtonsFollowTheKindOfPage()
     QVERIFY(bar->button(ExtScenesWidget::Save)->isVisible());
     QVERIFY(!bar->button(ExtScenesWidget::Dependencies)->isVisible());
     QVERIFY(!bar->button(ExtScenesWidget::HeatOnOff)->isVisible());
-    // Heating off: the controller stops heating every circuit (byte 2 of its record).
+    // Heating off: the controller stops heating every circuit (its level, byte 3 of the record, drops to 0);
+    // on again, it heats at least enough to hold the set-point.
     click(centre(bar->button(ExtScenesWidget::AllOff)));
-    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister + 1) & 0xff, 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister + 1) >> 8, 0, 5000);
     click(centre(bar->button(ExtScenesWidget::AllOn)));
-    QTRY_COMPARE_WITH_TIMEOUT(reg(HeatRegister + 1) & 0xff, 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((reg(HeatRegister + 1) >> 8) > 0, 5000);
     QCOMPARE(reg(lampRegister(1, 0)) & 0x01, 1);
 
     stack->setCurrentIndex(m_pageIndex);

@@ -8,9 +8,12 @@
 #include "roomsv1.h"
 #include "simprocess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QHostAddress>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -333,14 +336,27 @@ void TestLinkSimulator::linkTalksToAnIndependentModbusServer()
     QProcess server;
     server.start(python, {script, "--duration", "30"});
     QVERIFY(server.waitForStarted(5000));
-    QVERIFY(server.waitForReadyRead(15000));
+    // Its readiness check may take a while on a loaded machine: wait for the whole first line.
+    QDeadlineTimer ready(25000);
+    while (!server.canReadLine() && !ready.hasExpired())
+        server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime())));
+    QVERIFY2(server.canReadLine(), server.readAllStandardError().constData());
     const QString first = QString::fromUtf8(server.readLine()).trimmed();
     if (first.startsWith("skip")) {
         server.waitForFinished(5000);
         QSKIP(qPrintable(first));
     }
     QVERIFY2(first.startsWith("listening "), qPrintable(first));
-    const int port = first.section(' ', 2, 2).toInt();
+    const quint16 port = quint16(first.section(' ', 2, 2).toUInt());
+    QVERIFY(port > 0);
+    // The script announces its port only after a read of its own was answered; a connection from here
+    // proves the same from this side before the link, which would not try again by itself, is started.
+    {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY2(probe.waitForConnected(5000), qPrintable(probe.errorString()));
+        probe.disconnectFromHost();
+    }
 
     link = new ControlerData;
     link->setIpAdressAndPort(QStringLiteral("127.0.0.1"), port);
@@ -348,14 +364,21 @@ void TestLinkSimulator::linkTalksToAnIndependentModbusServer()
     // A Python server on a busy machine may take seconds for its first answer.
     link->setTimingsForTesting(5000, 60000);
     // The reads below go out only once the socket is up.
-    bool connected = false;
+    std::atomic<int> state{QAbstractSocket::UnconnectedState};
     QObject context;
     connect(
         link, &BaseTCPModbus::controlerStateChanged, &context,
-        [&connected](QAbstractSocket::SocketState state, int) { connected = state == QAbstractSocket::ConnectedState; },
-        Qt::QueuedConnection);
+        [&state](QAbstractSocket::SocketState s, int) { state = s; }, Qt::QueuedConnection);
     link->start();
-    QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
+    // Without a base register the link's tick never reconnects; should the first attempt still fail
+    // (a stalled machine), the link is told to connect again rather than left unconnected.
+    for (int attempt = 0; attempt < 3 && state != QAbstractSocket::ConnectedState; ++attempt) {
+        if (attempt > 0)
+            QMetaObject::invokeMethod(link, "connectToControler", Qt::QueuedConnection);
+        if (QTest::qWaitFor([&state] { return state == QAbstractSocket::ConnectedState; }, 12000))
+            break;
+    }
+    QCOMPARE(int(state), int(QAbstractSocket::ConnectedState));
     // The server holds register k = 1000 + k: the image has every register low byte first.
     QByteArray read;
     inLink([&] {

@@ -1,7 +1,23 @@
+#include "baseroomv1.h"
+#include "boolcontrolv1.h"
+#include "btncontrolv1.h"
+#include "bytecontrolv1.h"
+#include "controltypes.h"
+#include "dyntextcontrolv1.h"
+#include "heatcontrolv1.h"
+#include "hslidercontrolv1.h"
+#include "lightcontrolv1.h"
+#include "palettecontrolv1.h"
+#include "resbtcontrolv1.h"
+#include "roomsv1.h"
+#include "scenecontrolv1.h"
 #include "simcontroller.h"
 #include "simmemory.h"
 #include "simproject.h"
+#include "vslidercontrolv1.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The simulated controller's behaviour on its memory, without a socket: what the link tests rely on.
@@ -17,6 +33,9 @@ private slots:
     void houseCommandsSwitchAllLampsAndAreTakenOnce();
     void roomCommandsFollowTheRoomMarkAndScenes();
     void heatingDriftsTowardsTheSetPoint();
+    void heatingLevelFollowsTheGapToTheSetPoint();
+    void recordsReadAsThePanelDecodesThem_data();
+    void recordsReadAsThePanelDecodesThem();
     void messagesComeAndGoAndAlarmsAreCounted();
     void operatorCommandsAreCheckedAndAnswered_data();
     void operatorCommandsAreCheckedAndAnswered();
@@ -166,7 +185,167 @@ void TestSimController::heatingDriftsTowardsTheSetPoint()
     QCOMPARE(sim.memory().byte(20), quint8(0));
     sim.tick(3);
     QCOMPARE(sim.memory().byte(at), quint8(101));
-    QCOMPARE(sim.memory().byte(at + 2), quint8(0));
+    QCOMPARE(sim.memory().byte(at + 3), quint8(0)); // no heating level while off
+}
+
+void TestSimController::heatingLevelFollowsTheGapToTheSetPoint()
+{
+    // Byte 3 is the heating level in percent, the bar the panel shows; byte 2 is left to others.
+    SimController sim(project());
+    const int at = sim.heatByte(1);
+    QCOMPARE(sim.memory().byte(at + 1), quint8(110)); // 22 °C against 20 °C: full power
+    QCOMPARE(sim.memory().byte(at + 3), quint8(100));
+    panelWrites(sim, at, QByteArray::fromHex("6466")); // set-point 20.4 °C
+    sim.tick(0);
+    QCOMPARE(sim.memory().byte(at), quint8(101));
+    QCOMPARE(sim.memory().byte(at + 3), quint8(10 + 18));
+    sim.tick(1);
+    QCOMPARE(sim.memory().byte(at + 3), quint8(10));   // holding the set-point
+    panelWrites(sim, at, QByteArray::fromHex("6460")); // set-point 19.2 °C, below the room
+    sim.tick(2);
+    QCOMPARE(sim.memory().byte(at + 3), quint8(0));
+    sim.memory().setByte(at + 2, 0x5A);
+    sim.tick(3);
+    QCOMPARE(sim.memory().byte(at + 2), quint8(0x5A));
+}
+
+void TestSimController::recordsReadAsThePanelDecodesThem_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("shown");
+    // Each row is one control on a page of a project whose base register and lamp and heating areas are not
+    // the defaults; "shown" is the live value the panel's own record decodes from the simulator's bytes.
+    QTest::newRow("lamp") << R"(<lamp name="c" lmpNumber="2"/>)"
+                          << "off, level 8";
+    QTest::newRow("heating circuit") << R"(<heat name="c" swcNumber="2"/>)"
+                                     << "20 °C, set-point 115, level 100";
+    QTest::newRow("bit") << R"(<boolcnt name="c" byteAddress="301" bitNumber="6"/>)"
+                         << "1";
+    QTest::newRow("push bit starts released") << R"(<btncnt name="c" byteAddress="303" bitNumber="3"/>)"
+                                              << "0";
+    QTest::newRow("byte at an odd address") << R"(<bytecnt name="c" byteAddress="305" maxval="200"/>)"
+                                            << "133";
+    QTest::newRow("word") << R"(<bytecnt name="c" byteAddress="308" typeD="WORD" maxval="1000"/>)"
+                          << "666";
+    QTest::newRow("value button") << R"(<resbt name="c" byteAddress="312" typeD="WORD" val="517" writeval="9"/>)"
+                                  << "517";
+    QTest::newRow("text cut to its length") << R"(<dyntextcnt name="c" byteAddress="316" maximum="12"/>)"
+                                            << "Controller o";
+    QTest::newRow("text of the default length") << R"(<dyntextcnt name="c" byteAddress="331"/>)"
+                                                << "Controller online";
+    QTest::newRow("horizontal slider") << R"(<hslider name="c" byteAddress="352" maxval="200"/>)"
+                                       << "100";
+    QTest::newRow("vertical slider, double word")
+        << R"(<vslider name="c" byteAddress="357" typeD="DWORD" maxval="100000"/>)"
+        << "50000";
+    QTest::newRow("colour of its own") << R"(<palette name="c" byteAddress="364"/>)"
+                                       << "#f2b134";
+    QTest::newRow("colour on four lamps") << R"(<palette name="c" lmpNumber="5"/>)"
+                                          << "#c8c8c8";
+    QTest::newRow("scene chooser")
+        << R"(<scenecnt name="c" byteAddress="369"><scene val="4" text="a"/><scene val="9" text="b"/></scenecnt>)"
+        << "9";
+}
+
+void TestSimController::recordsReadAsThePanelDecodesThem()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto write = [&dir](const QString &name, const QString &text) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+    };
+    QVERIFY(write("config.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<config version="2">
+ <offset value="3C"/>
+ <lightstart value="420"/>
+ <heatstart value="230"/>
+</config>
+)"));
+    QVERIFY(write("light_config.xml", QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<subsystems name="lighting" textB="Lighting"><floor name="f" textB="F"><room name="r" textB="R">%1</room></floor></subsystems>
+)")
+                                          .arg(element)));
+    SimProject project;
+    QString error;
+    QVERIFY2(project.load(dir.path(), &error), qPrintable(error));
+    QCOMPARE(project.offset, 0x3C);
+    SimController sim(project);
+
+    RoomsV1 rooms;
+    QVERIFY(rooms.load(dir.path(), {"light_config.xml"}));
+    DynamicControlV1 *record = nullptr;
+    for (BaseRoomV1 *page : rooms.pages()) {
+        for (BaseControlV1 *control : page->controls()) {
+            if (control->name() == QLatin1String("c"))
+                record = dynamic_cast<DynamicControlV1 *>(control);
+        }
+    }
+    QVERIFY(record);
+    // Numbered records take their place from the simulator's areas, as the settings would give it.
+    if (auto *lamp = dynamic_cast<LightControlV1 *>(record))
+        lamp->setByteAddress(sim.lampByte(lamp->lmpNumber()));
+    if (auto *heat = dynamic_cast<HeatControlV1 *>(record))
+        heat->setByteAddress(sim.heatByte(heat->swcNumber()));
+    if (auto *palette = dynamic_cast<PaletteControlV1 *>(record); palette && palette->lmpNumber() >= 1)
+        palette->setByteAddress(sim.lampByte(palette->lmpNumber()));
+
+    // The registers the link would read, as the image it would hand over.
+    record->setData(sim.memory().bytes(record->byteAddress() - record->dataOffset(), record->readLength()));
+    const bool decodes = record->applyData();
+    QString got;
+    switch (record->controlType()) {
+    case ControlTypes::Light: {
+        auto *lamp = static_cast<LightControlV1 *>(record);
+        got = QStringLiteral("%1, level %2").arg(lamp->offFlag() ? "off" : "on").arg(lamp->level());
+        break;
+    }
+    case ControlTypes::Heat: {
+        auto *heat = static_cast<HeatControlV1 *>(record);
+        got = QStringLiteral("%1 °C, set-point %2, level %3")
+                  .arg(heat->temperature())
+                  .arg(heat->rawByte1())
+                  .arg(heat->rawByte3());
+        break;
+    }
+    case ControlTypes::Bool:
+        got = QString::number(static_cast<BoolControlV1 *>(record)->value() ? 1 : 0);
+        break;
+    case ControlTypes::Btn: {
+        // Its widget reads the bit from the value bytes itself.
+        auto *button = static_cast<BtnControlV1 *>(record);
+        QVERIFY(!record->valueBytes().isEmpty());
+        got = QString::number((quint8(record->valueBytes().at(0)) >> button->bitNumber()) & 1);
+        break;
+    }
+    case ControlTypes::Byte:
+        got = QString::number(static_cast<ByteControlV1 *>(record)->value());
+        break;
+    case ControlTypes::Resbt:
+        got = QString::number(static_cast<ResbtControlV1 *>(record)->value());
+        break;
+    case ControlTypes::DynText:
+        got = static_cast<DynTextControlV1 *>(record)->text();
+        break;
+    case ControlTypes::HSlider:
+        got = QString::number(static_cast<HSliderControlV1 *>(record)->value());
+        break;
+    case ControlTypes::VSlider:
+        got = QString::number(static_cast<VSliderControlV1 *>(record)->value());
+        break;
+    case ControlTypes::Palette:
+        got = static_cast<PaletteControlV1 *>(record)->color().name();
+        break;
+    case ControlTypes::SceneCnt:
+        got = QString::number(static_cast<SceneControlV1 *>(record)->value());
+        break;
+    default:
+        QFAIL("no decoding for this type");
+    }
+    QVERIFY(decodes || record->controlType() == ControlTypes::Btn);
+    QCOMPARE(got, shown);
 }
 
 void TestSimController::messagesComeAndGoAndAlarmsAreCounted()

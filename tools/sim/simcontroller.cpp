@@ -1,5 +1,7 @@
 #include "simcontroller.h"
 
+#include "controltypes.h"
+
 #include <QStringList>
 #include <QTextCodec>
 #include <cmath>
@@ -34,6 +36,18 @@ constexpr quint8 FlagActive = 0x04;
 constexpr quint8 FlagAlarm = 0x08;
 constexpr quint8 AmbientTemp = 75; // 15 °C in steps of 0.2 °C
 
+// Heating record: byte 0 actual temperature, byte 1 set-point (both in steps of 0.2 °C), byte 3 the heating
+// level in percent; byte 2 is not the panel's.
+constexpr int HeatLevel = 3;
+
+// Full power from 1 °C below the set-point, a little to hold it, nothing above it or with the heating off.
+quint8 heatLevel(int temperature, int setpoint, bool on)
+{
+    if (!on || temperature > setpoint)
+        return 0;
+    return quint8(qMin(100, 10 + 18 * (setpoint - temperature)));
+}
+
 bool overlaps(int address, int count, int first, int size)
 {
     return address < first + size && first < address + count;
@@ -50,8 +64,50 @@ SimController::SimController(const SimProject &project) : m_project(project), m_
     for (int circuit : qAsConst(m_project.heatCircuits)) {
         m_memory.setByte(heatByte(circuit), 100); // 20 °C
         m_memory.setByte(heatByte(circuit) + 1, 105 + circuit % 3 * 5);
+        m_memory.setByte(heatByte(circuit) + HeatLevel, heatLevel(100, 105 + circuit % 3 * 5, true));
     }
+    for (const SimControl &control : qAsConst(m_project.others))
+        seedControl(control);
     writeScenesArea();
+}
+
+// Every record starts with a value the panel can tell from an empty one, in the layout it decodes.
+void SimController::seedControl(const SimControl &control)
+{
+    const int at = control.byteAddress;
+    auto put = [&](quint32 value) {
+        for (int i = 0; i < (control.typeD == 2 ? 4 : control.typeD == 1 ? 2 : 1); ++i)
+            m_memory.setByte(at + i, quint8(value >> (8 * i)));
+    };
+    switch (control.type) {
+    case ControlTypes::Bool:
+        if (control.bitNumber >= 0 && control.bitNumber <= 7)
+            m_memory.setByte(at, quint8(m_memory.byte(at) | (1 << control.bitNumber)));
+        break;
+    case ControlTypes::Byte:
+        put(quint32(control.scale) * 2 / 3);
+        break;
+    case ControlTypes::HSlider:
+    case ControlTypes::VSlider:
+        put(quint32(control.scale) / 2);
+        break;
+    case ControlTypes::Resbt:
+    case ControlTypes::SceneCnt:
+        put(quint32(control.value));
+        break;
+    case ControlTypes::DynText: {
+        QByteArray text = QTextCodec::codecForLocale()->fromUnicode(QStringLiteral("Controller online"));
+        text = text.left(control.dataLength);
+        text.append(QByteArray(control.dataLength - text.size(), '\0'));
+        m_memory.setBytes(at, text);
+        break;
+    }
+    case ControlTypes::Palette: // red, green, blue; the fourth byte is not shown
+        m_memory.setBytes(at, QByteArray::fromHex("f2b13400"));
+        break;
+    default: // push buttons start released, the PIN pad empty
+        break;
+    }
 }
 
 void SimController::writeScenesArea()
@@ -84,7 +140,7 @@ void SimController::tick(qint64 now)
         const quint8 target = m_heatingOn ? m_memory.byte(at + 1) : AmbientTemp;
         if (temp != target)
             m_memory.setByte(at, quint8(temp < target ? temp + 1 : temp - 1));
-        m_memory.setByte(at + 2, m_heatingOn ? 1 : 0);
+        m_memory.setByte(at + HeatLevel, heatLevel(m_memory.byte(at), m_memory.byte(at + 1), m_heatingOn));
     }
 
     for (int i = 0; i < 16; ++i) {

@@ -37,6 +37,7 @@ public:
 
 private:
     void writeScenesArea();
+    void seedControl(const SimControl &control);
     void lightCommand(quint8 code, int room, int globalSave);
     void heatCommand(quint8 code);
     void updateAlarmSummary();

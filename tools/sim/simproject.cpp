@@ -1,6 +1,8 @@
 #include "simproject.h"
 
+#include "controltypes.h"
 #include "nappsettings.h"
+#include "pagefile.h"
 #include "xmldocument.h"
 
 #include <QDir>
@@ -9,28 +11,77 @@
 
 namespace {
 
+// The record length of a live control as its record class sets it.
+int dataLengthOf(int type, const XML::NodeElementPtr &element)
+{
+    switch (type) {
+    case ControlTypes::Bool:
+    case ControlTypes::Btn:
+        return 1;
+    case ControlTypes::DynText: {
+        bool ok = false;
+        const int maximum = element->text(QStringLiteral("maximum")).toInt(&ok);
+        return ok && maximum > 0 ? qMin(maximum, 248) : 20;
+    }
+    default:
+        return 4;
+    }
+}
+
+int intAttribute(const XML::NodeElementPtr &element, const QString &name, int fallback)
+{
+    bool ok = false;
+    const int value = element->text(name).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void addLamp(int n, SimProject *project)
+{
+    if (n >= 1 && !project->lamps.contains(n))
+        project->lamps.append(n);
+}
+
 void collect(const XML::NodeElementPtr &element, SimProject *project)
 {
     const QString name = element->name();
+    const int type = ControlTypes::typeOfElement(name);
     bool ok = false;
-    if (name == QLatin1String("lamp")) {
+    if (type == ControlTypes::Light) {
         const int n = element->text(QStringLiteral("lmpNumber")).toInt(&ok);
-        if (ok && n >= 1 && !project->lamps.contains(n))
-            project->lamps.append(n);
-    } else if (name == QLatin1String("heat")) {
+        if (ok)
+            addLamp(n, project);
+    } else if (type == ControlTypes::Heat) {
         const int n = element->text(QStringLiteral("swcNumber")).toInt(&ok);
         if (ok && n >= 1 && !project->heatCircuits.contains(n))
             project->heatCircuits.append(n);
-    } else if (element->hasAttribute(QStringLiteral("byteAddress"))) {
+    } else if (type == ControlTypes::Palette && intAttribute(element, QStringLiteral("lmpNumber"), 0) >= 1) {
+        // Bound to a lamp, the four colour channels are byte 0 of that lamp's record and of the three after it.
+        const int first = intAttribute(element, QStringLiteral("lmpNumber"), 0);
+        for (int channel = 0; channel < 4; ++channel)
+            addLamp(first + channel, project);
+    } else if (element->hasAttribute(QStringLiteral("byteAddress")) &&
+               (type == ControlTypes::Pincode || (type >= ControlTypes::Bool && type <= ControlTypes::SceneCnt))) {
         SimControl control;
+        control.type = type;
         control.byteAddress = element->text(QStringLiteral("byteAddress")).toInt(&ok);
         if (ok && control.byteAddress >= 0) {
-            static const QStringList fourBytes = {QStringLiteral("bytecnt"),  QStringLiteral("resbt"),
-                                                  QStringLiteral("hslider"),  QStringLiteral("vslider"),
-                                                  QStringLiteral("scenecnt"), QStringLiteral("pincode")};
-            control.dataLength = fourBytes.contains(name) ? 4 : 1;
-            if (name == QLatin1String("dyntextcnt"))
-                control.dataLength = qBound(1, element->text(QStringLiteral("maximum")).toInt(), 248);
+            control.dataLength = dataLengthOf(type, element);
+            control.typeD = PageFile::toTypeD(element->text(QStringLiteral("typeD")));
+            if (type == ControlTypes::Pincode || type == ControlTypes::Palette)
+                control.typeD = 2;
+            else if (type == ControlTypes::SceneCnt)
+                control.typeD = 0;
+            control.bitNumber = intAttribute(element, QStringLiteral("bitNumber"), 0);
+            const int scale = intAttribute(element, QStringLiteral("maxval"), 255);
+            control.scale = scale > 0 ? scale : 255;
+            control.value = intAttribute(element, QStringLiteral("val"), 0);
+            if (type == ControlTypes::SceneCnt) {
+                // The controller starts in the chooser's last scene, so the first one cannot pass for "nothing".
+                for (const XML::NodeElementPtr &child : element->children()) {
+                    if (child->name() == QLatin1String("scene"))
+                        control.value = intAttribute(child, QStringLiteral("val"), control.value);
+                }
+            }
             project->others.append(control);
         }
     }

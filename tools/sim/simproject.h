@@ -10,11 +10,17 @@
 #include <QPair>
 #include <QString>
 
+// A live control with its own record, laid out as the panel decodes it: dataLength bytes from
+// byteAddress (an odd address starts in the high byte of its first register).
 struct SimControl
 {
-    int type = 0;
+    int type = 0; // control type number (100..113, 10 for the PIN pad)
     int byteAddress = 0;
     int dataLength = 1;
+    int typeD = 0;     // 0 byte, 1 word, 2 double word (little-endian in the image)
+    int bitNumber = 0; // bit controls
+    int scale = 255;   // raw full scale ("maxval") of byte controls and sliders
+    int value = 0;     // the value button's "on" value, a scene chooser's last scene
 };
 
 class SimProject
@@ -31,7 +37,7 @@ public:
     QList<AlertStruct> messages;
     QList<AlertStruct> parameters;
     QList<QPair<quint8, QString>> sceneNames;
-    QList<int> lamps;         // lamp numbers, ascending, without repeats
+    QList<int> lamps;         // lamp numbers, ascending, without repeats (colour channels included)
     QList<int> heatCircuits;  // heating circuit numbers, ascending, without repeats
-    QList<SimControl> others; // other live controls with their own byte address
+    QList<SimControl> others; // other live controls with their own byte address (lamp-bound colour ones not)
 };
