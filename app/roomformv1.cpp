@@ -28,6 +28,7 @@
 #include "extsystemwidget.h"
 #include "exttextwidget.h"
 #include "exttoolwidget.h"
+#include "extweatherwidget.h"
 #include "floorstructv1.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
@@ -306,7 +307,14 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
         widget = w;
         break;
     }
-    case ControlTypes::Weather:
+    case ControlTypes::Weather: {
+        auto *w = new ExtWeatherWidget(m_content);
+        w->setBaseUrl(QUrl(NCoreApp::instance()->settings().weatherUrl()));
+        w->setControl(static_cast<WeatherControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::WeathrClick);
+        widget = w;
+        break;
+    }
     case ControlTypes::IpCam:
     case ControlTypes::AVCam: {
         // Camera and weather tiles get their own widgets with the media and weather parts; until then a plain
