@@ -85,13 +85,14 @@ public:
 ExtWeatherWidget::ExtWeatherWidget(QGraphicsItem *parent)
     : NBaseWidget(parent), d(std::make_unique<ExtWeatherWidgetPrivate>())
 {
-    setMargins(6, 4, 6, 4);
+    // The details block takes what the fixed rows leave: four lines of 11 px text need about 56 px.
+    setMargins(6, 3, 6, 3);
     d->grid = new NGridLayout;
     setContentItem(d->grid);
-    d->grid->setRowHeight(0, 20);
-    d->grid->setRowHeight(1, 58);
+    d->grid->setRowHeight(0, 18);
+    d->grid->setRowHeight(1, 52);
     d->grid->setRowHeight(2, 0);
-    d->grid->setRowHeight(3, 24);
+    d->grid->setRowHeight(3, 22);
     d->grid->setColumnWidth(0, 0);
     d->grid->setColumnWidth(1, 70);
     d->grid->setColumnWidth(2, 28);
@@ -117,6 +118,7 @@ ExtWeatherWidget::ExtWeatherWidget(QGraphicsItem *parent)
 
     d->status = new NLabelWidget(QStringLiteral("undefined"));
     d->status->setFont(arial(11, false));
+    d->status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     d->grid->addItem(d->status, 3, 0, 1, 2);
 
     d->button = new NIconWidget;

@@ -2,7 +2,7 @@
 
 // A weather informer for the tests: Python's http.server (plain, or the fault-serving subclass in
 // data/weatherserver.py) on 127.0.0.1, serving forecast files from a temporary folder. The process is bounded by
-// `timeout` and killed with this object; every request path it logs is collected. Test thread only.
+// `timeout` and stopped with this object; every request path it logs is collected. Test thread only.
 
 #include <QByteArray>
 #include <QObject>

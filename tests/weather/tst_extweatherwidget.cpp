@@ -202,7 +202,7 @@ void TestExtWeatherWidget::failedUpdateKeepsTheLastForecastWithAMark()
     const int before = m_informer.requestCount();
     m_fixture->click(ControlsFixture::centre(tile->updateButton()));
     QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Failed);
-    QCOMPARE(m_informer.requestCount() - before, 1);
+    QTRY_COMPARE(m_informer.requestCount() - before, 1);
     QCOMPARE(tile->statusText(), updated + QStringLiteral(" (failed)"));
     QCOMPARE(tile->temperatureText(), temperature);
     QCOMPARE(tile->detailsText(), details);
@@ -238,6 +238,8 @@ void TestExtWeatherWidget::updateButtonReplacesTheRequestInFlight()
     QCOMPARE(tile->state(), ExtWeatherWidget::State::Updating);
     m_fixture->click(ControlsFixture::centre(tile->updateButton()));
     QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE(m_informer.requestCount() - before, 2);
+    QTest::qWait(200);
     QCOMPARE(m_informer.requestCount() - before, 2);
     QCOMPARE(tile->temperatureText(), QStringLiteral("0\u00b0C"));
 }
@@ -266,9 +268,11 @@ void TestExtWeatherWidget::refreshesWhileShownOnly()
     // A page hidden as a whole hides the tile too.
     auto *page = new NGraphicsWidget;
     m_fixture->scene.addItem(page);
+    const int beforeShow = m_informer.requestCount();
     tile->setParentItem(page);
     tile->setVisible(true);
     QVERIFY(tile->refreshTimer()->isActive());
+    QTRY_COMPARE(m_informer.requestCount(), beforeShow + 1);
     page->setVisible(false);
     QVERIFY(!tile->refreshTimer()->isActive());
 }

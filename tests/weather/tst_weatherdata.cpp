@@ -70,7 +70,8 @@ void TestWeatherData::fetchesTheCityFileBelowTheBase()
     QCOMPARE(forecast.cityId, QStringLiteral("27612"));
     QCOMPARE(forecast.temperatureMin, -3);
     QCOMPARE(forecast.relwetMax, 88);
-    QCOMPARE(m_plain.requests().mid(before), QStringList{QStringLiteral("/informer/27612_1.xml")});
+    // The server's log line may reach this process after the answer did.
+    QTRY_COMPARE(m_plain.requests().mid(before), QStringList{QStringLiteral("/informer/27612_1.xml")});
 }
 
 void TestWeatherData::nothingIsSentWithoutCityOrSource_data()
@@ -173,6 +174,7 @@ void TestWeatherData::cityIdStaysOnePathSegment()
     const int before = m_faults.requestCount();
     QVERIFY(weather.request());
     QTRY_COMPARE(failed.count(), 1); // nothing is served there: 404
+    QTRY_COMPARE(m_faults.requestCount() - before, 1);
     const QStringList seen = m_faults.requests().mid(before);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first(), path);
@@ -216,11 +218,12 @@ void TestWeatherData::faultyAnswersEndInFailureWithoutForecast()
     QVERIFY(!weather.isBusy());
     QCOMPARE(updated.count(), 0);
     // Neither the redirect target on the other origin nor any retry was asked for.
-    QCOMPARE(m_faults.requestCount() - before, requests);
+    QTRY_COMPARE(m_faults.requestCount() - before, requests);
     if (timeout < 20000)
         QVERIFY2(clock.elapsed() >= timeout - 100, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(200);
     QCOMPARE(failed.count(), 1);
+    QCOMPARE(m_faults.requestCount() - before, requests);
 }
 
 void TestWeatherData::hugeBodyIsAbortedEarly_data()
@@ -262,8 +265,8 @@ void TestWeatherData::redirectOnTheSameInformerIsFollowed()
     const int before = m_faults.requestCount();
     QVERIFY(weather.request());
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(m_faults.requests().mid(before),
-             (QStringList{QStringLiteral("/redirect/27612_1.xml"), QStringLiteral("/27612_1.xml")}));
+    QTRY_COMPARE(m_faults.requests().mid(before),
+                 (QStringList{QStringLiteral("/redirect/27612_1.xml"), QStringLiteral("/27612_1.xml")}));
 }
 
 void TestWeatherData::newRequestAbortsTheOneInFlight()
@@ -281,10 +284,11 @@ void TestWeatherData::newRequestAbortsTheOneInFlight()
     QVERIFY(weather.isBusy());
     QVERIFY(weather.request());
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(m_faults.requestCount() - before, 2);
+    QTRY_COMPARE(m_faults.requestCount() - before, 2);
     QTest::qWait(300);
     QCOMPARE(updated.count(), 1);
     QCOMPARE(failed.count(), 0);
+    QCOMPARE(m_faults.requestCount() - before, 2);
     QVERIFY(!weather.isBusy());
 }
 

@@ -149,7 +149,7 @@ void TestWeatherRoom::homePageTileFetchesFromTheConfiguredInformer()
     QCOMPARE(m_tile->title(), QStringLiteral("Riverside"));
     QCOMPARE(m_tile->textColor(), QColor(QStringLiteral("#F3EEE6")));
     QVERIFY(!m_tile->showRound());
-    QVERIFY(m_informer.requests().contains(QStringLiteral("/informer/27612_1.xml")));
+    QTRY_VERIFY(m_informer.requests().contains(QStringLiteral("/informer/27612_1.xml")));
     for (const QString &path : m_informer.requests())
         QCOMPARE(path, QStringLiteral("/informer/27612_1.xml"));
 
