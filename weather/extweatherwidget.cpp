@@ -13,7 +13,7 @@
 #include "nlocale.h"
 #include "weathercontrolv1.h"
 
-#include <QDateTime>
+#include <QTime>
 #include <QTimer>
 
 namespace {
