@@ -22,6 +22,9 @@
 
 namespace {
 
+// Generous: the sanitizer builds run these beside every other test on a loaded machine.
+constexpr int kFetchMs = 15000;
+
 const QRegularExpression kUpdatedAt(QStringLiteral("^updated in ([01]\\d|2[0-3]):[0-5]\\d$"));
 
 } // namespace
@@ -139,7 +142,7 @@ void TestExtWeatherWidget::iconFollowsPhenomenaAndTimeOfDay()
     const QString city = QStringLiteral("icon%1").arg(m_nextCity++);
     QVERIFY(m_informer.put(QStringLiteral("w/%1_1.xml").arg(city), document(precipitation, cloudiness, tod)));
     ExtWeatherWidget *tile = makeTile(city, m_informer.url(QStringLiteral("w/")));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     QCOMPARE(tile->iconName(), icon);
     QCOMPARE(tile->forecast().precipitation, precipitation);
 }
@@ -148,7 +151,7 @@ void TestExtWeatherWidget::showsMeanTemperatureDetailsAndUpdateTime()
 {
     ExtWeatherWidget *tile = makeTile(QStringLiteral("27612"), m_informer.url(QStringLiteral("w/")));
     QCOMPARE(tile->statusText(), QStringLiteral("update..."));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     // -3 and 2: the mean -1/2 truncates to 0.
     QCOMPARE(tile->temperatureText(), QStringLiteral("0\u00b0C"));
     // wind 3..6, humidity 71..88, pressure 748..753, felt -7..-4; the first forecast of four.
@@ -192,7 +195,7 @@ void TestExtWeatherWidget::failedUpdateKeepsTheLastForecastWithAMark()
     const QString city = QStringLiteral("fading");
     QVERIFY(m_informer.put(QStringLiteral("w/%1_1.xml").arg(city), document(8, 3, 2)));
     ExtWeatherWidget *tile = makeTile(city, m_informer.url(QStringLiteral("w/")));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     const QString updated = tile->statusText();
     const QString temperature = tile->temperatureText();
     const QString details = tile->detailsText();
@@ -201,7 +204,7 @@ void TestExtWeatherWidget::failedUpdateKeepsTheLastForecastWithAMark()
     QVERIFY(m_informer.remove(QStringLiteral("w/%1_1.xml").arg(city)));
     const int before = m_informer.requestCount();
     m_fixture->click(ControlsFixture::centre(tile->updateButton()));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Failed);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Failed, kFetchMs);
     QTRY_COMPARE(m_informer.requestCount() - before, 1);
     QCOMPARE(tile->statusText(), updated + QStringLiteral(" (failed)"));
     QCOMPARE(tile->temperatureText(), temperature);
@@ -211,7 +214,7 @@ void TestExtWeatherWidget::failedUpdateKeepsTheLastForecastWithAMark()
     // And the next good answer clears the mark.
     QVERIFY(m_informer.put(QStringLiteral("w/%1_1.xml").arg(city), document(6, 0, 0)));
     m_fixture->click(ControlsFixture::centre(tile->updateButton()));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     QVERIFY(kUpdatedAt.match(tile->statusText()).hasMatch());
     QCOMPARE(tile->iconName(), QStringLiteral("moon_snow.png"));
 }
@@ -237,7 +240,7 @@ void TestExtWeatherWidget::updateButtonReplacesTheRequestInFlight()
     QTest::qWait(200);
     QCOMPARE(tile->state(), ExtWeatherWidget::State::Updating);
     m_fixture->click(ControlsFixture::centre(tile->updateButton()));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     QTRY_COMPARE(m_informer.requestCount() - before, 2);
     QTest::qWait(200);
     QCOMPARE(m_informer.requestCount() - before, 2);
@@ -260,9 +263,10 @@ void TestExtWeatherWidget::refreshesWhileShownOnly()
     QTRY_VERIFY_WITH_TIMEOUT(m_informer.requestCount() - before >= 3, 10000);
     tile->setVisible(false);
     QVERIFY(!tile->refreshTimer()->isActive());
-    QTest::qWait(300);
+    // A request sent just before hiding may still be logged; after that, silence for several periods.
+    QTest::qWait(800);
     const int afterHide = m_informer.requestCount();
-    QTest::qWait(1000);
+    QTest::qWait(1200);
     QCOMPARE(m_informer.requestCount(), afterHide);
 
     // A page hidden as a whole hides the tile too.
@@ -306,7 +310,7 @@ void TestExtWeatherWidget::withoutCitySendsNothing()
 void TestExtWeatherWidget::tileClickGoesToThePageButtonClickDoesNot()
 {
     ExtWeatherWidget *tile = makeTile(QStringLiteral("27612"), m_informer.url(QStringLiteral("w/")));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     QSignalSpy clicked(tile, &NBaseWidget::clicked);
     const int before = m_informer.requestCount();
     m_fixture->click(ControlsFixture::at(tile, QPointF(60, 30)));
@@ -322,7 +326,7 @@ void TestExtWeatherWidget::followsTheLanguage()
     QVERIFY(catalogue.setLanguage(QStringLiteral("en_US")));
     ControlTexts::setCatalogue(&catalogue);
     ExtWeatherWidget *tile = makeTile(QStringLiteral("27612"), m_informer.url(QStringLiteral("w/")));
-    QTRY_COMPARE(tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(tile->state(), ExtWeatherWidget::State::Updated, kFetchMs);
     QVERIFY(tile->detailsText().startsWith(QStringLiteral("Wind: ")));
 
     QVERIFY(catalogue.setLanguage(QStringLiteral("ru_RU")));

@@ -62,7 +62,7 @@ void TestWeatherData::fetchesTheCityFileBelowTheBase()
     const int before = m_plain.requestCount();
     QVERIFY(weather.request());
     QVERIFY(weather.isBusy());
-    QTRY_COMPARE(updated.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 15000);
     QCOMPARE(failed.count(), 0);
     QVERIFY(!weather.isBusy());
     const auto forecast = updated.first().first().value<ForecastClass::Forecast>();
@@ -173,7 +173,7 @@ void TestWeatherData::cityIdStaysOnePathSegment()
     QSignalSpy failed(&weather, &WeatherData::WeatherFailed);
     const int before = m_faults.requestCount();
     QVERIFY(weather.request());
-    QTRY_COMPARE(failed.count(), 1); // nothing is served there: 404
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 15000); // nothing is served there: 404
     QTRY_COMPARE(m_faults.requestCount() - before, 1);
     const QStringList seen = m_faults.requests().mid(before);
     QCOMPARE(seen.size(), 1);
@@ -264,7 +264,7 @@ void TestWeatherData::redirectOnTheSameInformerIsFollowed()
     QSignalSpy updated(&weather, &WeatherData::WeatherUpdated);
     const int before = m_faults.requestCount();
     QVERIFY(weather.request());
-    QTRY_COMPARE(updated.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 15000);
     QTRY_COMPARE(m_faults.requests().mid(before),
                  (QStringList{QStringLiteral("/redirect/27612_1.xml"), QStringLiteral("/27612_1.xml")}));
 }
@@ -283,7 +283,7 @@ void TestWeatherData::newRequestAbortsTheOneInFlight()
     QTest::qWait(200);
     QVERIFY(weather.isBusy());
     QVERIFY(weather.request());
-    QTRY_COMPARE(updated.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 15000);
     QTRY_COMPARE(m_faults.requestCount() - before, 2);
     QTest::qWait(300);
     QCOMPARE(updated.count(), 1);
@@ -320,7 +320,7 @@ void TestWeatherData::forecastCrossesAQueuedConnection()
             Qt::QueuedConnection);
     QVERIFY(QMetaType::type("ForecastClass::Forecast") != QMetaType::UnknownType);
     QVERIFY(weather.request());
-    QTRY_COMPARE(calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 15000);
     QCOMPARE(received.temperatureMax, 2);
     QCOMPARE(received, weather.forecastClass()->forecast());
 }

@@ -143,7 +143,7 @@ void TestWeatherRoom::homePageTileFetchesFromTheConfiguredInformer()
 {
     NStackWidget *stack = m_window->contentPage()->pageStack();
     stack->setCurrentIndex(MainContentWorker::HomeIndex);
-    QTRY_COMPARE_WITH_TIMEOUT(m_tile->state(), ExtWeatherWidget::State::Updated, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_tile->state(), ExtWeatherWidget::State::Updated, 15000);
     QCOMPARE(m_tile->temperatureText(), QStringLiteral("0\u00b0C"));
     QCOMPARE(m_tile->forecast().name, QStringLiteral("Riverton"));
     QCOMPARE(m_tile->title(), QStringLiteral("Riverside"));
@@ -164,7 +164,7 @@ void TestWeatherRoom::leavingThePageStopsTheRefreshAndComingBackRefreshes()
 {
     NStackWidget *stack = m_window->contentPage()->pageStack();
     stack->setCurrentIndex(MainContentWorker::HomeIndex);
-    QTRY_COMPARE_WITH_TIMEOUT(m_tile->state(), ExtWeatherWidget::State::Updated, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_tile->state(), ExtWeatherWidget::State::Updated, 15000);
     QVERIFY(m_tile->refreshTimer()->isActive());
     int other = -1;
     for (int i = 0; i < stack->count() && other < 0; ++i) {
@@ -178,7 +178,7 @@ void TestWeatherRoom::leavingThePageStopsTheRefreshAndComingBackRefreshes()
     stack->setCurrentIndex(MainContentWorker::HomeIndex);
     QVERIFY(m_tile->refreshTimer()->isActive());
     QTRY_COMPARE(m_informer.requestCount(), before + 1);
-    QTRY_COMPARE(m_tile->state(), ExtWeatherWidget::State::Updated);
+    QTRY_COMPARE_WITH_TIMEOUT(m_tile->state(), ExtWeatherWidget::State::Updated, 15000);
 }
 
 void TestWeatherRoom::tileIsDraggedInAdministrationMode()
