@@ -2,7 +2,6 @@
 // an accepted document gives the same forecast when read again.
 
 #include "forecastclass.h"
-
 #include "quietlogging.h"
 
 #include <cstdint>

@@ -1,8 +1,5 @@
 #include "extweatherwidget.h"
 
-#include "weatherdata.h"
-#include "weatherlogging.h"
-
 #include "controlimages.h"
 #include "controlpainting.h"
 #include "controltexts.h"
@@ -12,6 +9,8 @@
 #include "nlabelwidget.h"
 #include "nlocale.h"
 #include "weathercontrolv1.h"
+#include "weatherdata.h"
+#include "weatherlogging.h"
 
 #include <QTime>
 #include <QTimer>
@@ -347,11 +346,11 @@ void ExtWeatherWidget::showForecastTexts()
     const QString degrees = ControlTexts::text(61187);
     d->temperature->setText(QString::number(mean(f.temperatureMax, f.temperatureMin)) + degrees);
     const QString crlf = QStringLiteral("\r\n");
-    d->detailsText = ControlTexts::text(61181) + QString::number(mean(f.windMin, f.windMax)) + ControlTexts::text(61182)
-        + crlf + ControlTexts::text(61183) + QString::number(mean(f.relwetMin, f.relwetMax)) + QStringLiteral("%")
-        + crlf + ControlTexts::text(61184) + QString::number(mean(f.pressureMin, f.pressureMax))
-        + ControlTexts::text(61185) + crlf + ControlTexts::text(61186) + QString::number(mean(f.heatMin, f.heatMax))
-        + degrees;
+    d->detailsText =
+        ControlTexts::text(61181) + QString::number(mean(f.windMin, f.windMax)) + ControlTexts::text(61182) + crlf +
+        ControlTexts::text(61183) + QString::number(mean(f.relwetMin, f.relwetMax)) + QStringLiteral("%") + crlf +
+        ControlTexts::text(61184) + QString::number(mean(f.pressureMin, f.pressureMax)) + ControlTexts::text(61185) +
+        crlf + ControlTexts::text(61186) + QString::number(mean(f.heatMin, f.heatMax)) + degrees;
     QString shown = d->detailsText;
     shown.replace(crlf, QStringLiteral("\n"));
     d->details->setText(shown);
@@ -359,9 +358,8 @@ void ExtWeatherWidget::showForecastTexts()
 
 void ExtWeatherWidget::showStatus()
 {
-    const QString updated = d->hasForecast
-        ? ControlTexts::text(61188) + d->updatedAt.toString(QStringLiteral("hh:mm"))
-        : QString();
+    const QString updated =
+        d->hasForecast ? ControlTexts::text(61188) + d->updatedAt.toString(QStringLiteral("hh:mm")) : QString();
     switch (d->state) {
     case State::Idle:
         d->status->setText(QStringLiteral("undefined"));
@@ -376,9 +374,9 @@ void ExtWeatherWidget::showStatus()
         d->status->setText(updated);
         break;
     case State::Failed:
-        d->status->setText(d->hasForecast ? updated + QStringLiteral(" (") + ownText(OwnText::FailedMark)
-                                                + QLatin1Char(')')
-                                          : ownText(OwnText::UpdateFailed));
+        d->status->setText(d->hasForecast
+                               ? updated + QStringLiteral(" (") + ownText(OwnText::FailedMark) + QLatin1Char(')')
+                               : ownText(OwnText::UpdateFailed));
         break;
     }
 }

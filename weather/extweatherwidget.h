@@ -29,11 +29,11 @@ public:
 
     enum class State
     {
-        Idle,      // nothing fetched yet
-        NoSource,  // no informer address configured: nothing is ever sent
-        Updating,  // a request is in flight
-        Updated,   // the last request brought a forecast
-        Failed     // the last request failed; an earlier forecast may still be shown
+        Idle,     // nothing fetched yet
+        NoSource, // no informer address configured: nothing is ever sent
+        Updating, // a request is in flight
+        Updated,  // the last request brought a forecast
+        Failed    // the last request failed; an earlier forecast may still be shown
     };
     Q_ENUM(State)
 

@@ -1,7 +1,6 @@
 #include "forecastclass.h"
 
 #include "weatherlogging.h"
-
 #include "xmldocument.h"
 
 namespace {
@@ -28,13 +27,13 @@ int number(const XML::NodeElementPtr &element, const char *attribute)
 
 bool ForecastClass::Forecast::operator==(const Forecast &o) const
 {
-    return name == o.name && cityId == o.cityId && day == o.day && month == o.month && year == o.year
-        && hour == o.hour && tod == o.tod && predict == o.predict && weekday == o.weekday
-        && cloudiness == o.cloudiness && precipitation == o.precipitation && rpower == o.rpower
-        && spower == o.spower && windMin == o.windMin && windMax == o.windMax && windDirection == o.windDirection
-        && pressureMax == o.pressureMax && pressureMin == o.pressureMin && heatMax == o.heatMax
-        && heatMin == o.heatMin && temperatureMax == o.temperatureMax && temperatureMin == o.temperatureMin
-        && relwetMax == o.relwetMax && relwetMin == o.relwetMin;
+    return name == o.name && cityId == o.cityId && day == o.day && month == o.month && year == o.year &&
+           hour == o.hour && tod == o.tod && predict == o.predict && weekday == o.weekday &&
+           cloudiness == o.cloudiness && precipitation == o.precipitation && rpower == o.rpower && spower == o.spower &&
+           windMin == o.windMin && windMax == o.windMax && windDirection == o.windDirection &&
+           pressureMax == o.pressureMax && pressureMin == o.pressureMin && heatMax == o.heatMax &&
+           heatMin == o.heatMin && temperatureMax == o.temperatureMax && temperatureMin == o.temperatureMin &&
+           relwetMax == o.relwetMax && relwetMin == o.relwetMin;
 }
 
 ForecastClass::ForecastClass(QObject *parent) : QObject(parent) {}

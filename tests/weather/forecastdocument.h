@@ -21,8 +21,9 @@ struct ForecastDocument
 
     QString forecastElement(int shift) const
     {
-        return QStringLiteral("      <FORECAST day=\"%1\" month=\"%2\" year=\"%3\" hour=\"%4\" tod=\"%5\" predict=\"%6\""
-                              " weekday=\"%7\" sname=\"%8\">\n")
+        return QStringLiteral(
+                   "      <FORECAST day=\"%1\" month=\"%2\" year=\"%3\" hour=\"%4\" tod=\"%5\" predict=\"%6\""
+                   " weekday=\"%7\" sname=\"%8\">\n")
                    .arg(day)
                    .arg(month)
                    .arg(year)
@@ -30,23 +31,24 @@ struct ForecastDocument
                    .arg((tod + shift) % 4)
                    .arg(predict)
                    .arg(weekday)
-                   .arg(town)
-            + QStringLiteral("        <PHENOMENA cloudiness=\"%1\" precipitation=\"%2\" rpower=\"%3\" spower=\"%4\"/>\n")
-                  .arg(cloudiness + shift)
-                  .arg(precipitation)
-                  .arg(rpower)
-                  .arg(spower)
-            + QStringLiteral("        <PRESSURE max=\"%1\" min=\"%2\"/>\n").arg(pressureMax + shift).arg(pressureMin)
-            + QStringLiteral("        <TEMPERATURE max=\"%1\" min=\"%2\"/>\n")
-                  .arg(temperatureMax + 10 * shift)
-                  .arg(temperatureMin + 10 * shift)
-            + QStringLiteral("        <WIND min=\"%1\" max=\"%2\" direction=\"%3\"/>\n")
-                  .arg(windMin)
-                  .arg(windMax + shift)
-                  .arg(windDirection)
-            + QStringLiteral("        <RELWET max=\"%1\" min=\"%2\"/>\n").arg(relwetMax).arg(relwetMin - shift)
-            + QStringLiteral("        <HEAT min=\"%1\" max=\"%2\"/>\n").arg(heatMin).arg(heatMax + shift)
-            + QStringLiteral("      </FORECAST>\n");
+                   .arg(town) +
+               QStringLiteral(
+                   "        <PHENOMENA cloudiness=\"%1\" precipitation=\"%2\" rpower=\"%3\" spower=\"%4\"/>\n")
+                   .arg(cloudiness + shift)
+                   .arg(precipitation)
+                   .arg(rpower)
+                   .arg(spower) +
+               QStringLiteral("        <PRESSURE max=\"%1\" min=\"%2\"/>\n").arg(pressureMax + shift).arg(pressureMin) +
+               QStringLiteral("        <TEMPERATURE max=\"%1\" min=\"%2\"/>\n")
+                   .arg(temperatureMax + 10 * shift)
+                   .arg(temperatureMin + 10 * shift) +
+               QStringLiteral("        <WIND min=\"%1\" max=\"%2\" direction=\"%3\"/>\n")
+                   .arg(windMin)
+                   .arg(windMax + shift)
+                   .arg(windDirection) +
+               QStringLiteral("        <RELWET max=\"%1\" min=\"%2\"/>\n").arg(relwetMax).arg(relwetMin - shift) +
+               QStringLiteral("        <HEAT min=\"%1\" max=\"%2\"/>\n").arg(heatMin).arg(heatMax + shift) +
+               QStringLiteral("      </FORECAST>\n");
     }
 
     QString text(const QString &encoding = QStringLiteral("UTF-8")) const

@@ -42,8 +42,8 @@ bool InformerProcess::start(int lifetimeSeconds)
         return false;
     QStringList args{QString::number(lifetimeSeconds), python(), QStringLiteral("-u")};
     if (m_kind == PlainHttpServer)
-        args << QStringLiteral("-m") << QStringLiteral("http.server") << QStringLiteral("0")
-             << QStringLiteral("--bind") << QStringLiteral("127.0.0.1") << QStringLiteral("--directory") << folder();
+        args << QStringLiteral("-m") << QStringLiteral("http.server") << QStringLiteral("0") << QStringLiteral("--bind")
+             << QStringLiteral("127.0.0.1") << QStringLiteral("--directory") << folder();
     else
         args << faultScript() << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--directory")
              << folder();

@@ -3,11 +3,10 @@
 // the tile shows when the informer fails or none is configured.
 
 #include "controlsfixture.h"
-#include "forecastdocument.h"
-#include "informerprocess.h"
-
 #include "controltexts.h"
 #include "extweatherwidget.h"
+#include "forecastdocument.h"
+#include "informerprocess.h"
 #include "ngraphicswidget.h"
 #include "niconwidget.h"
 #include "nlocale.h"

@@ -44,9 +44,9 @@ QByteArray wrap(const QByteArray &inner)
     return QByteArrayLiteral("<?xml version=\"1.0\"?>\n") + inner;
 }
 
-const QByteArray kForecastChildren = QByteArrayLiteral(
-    "<PHENOMENA cloudiness=\"2\" precipitation=\"5\" rpower=\"1\" spower=\"0\"/>"
-    "<TEMPERATURE max=\"14\" min=\"9\"/>");
+const QByteArray kForecastChildren =
+    QByteArrayLiteral("<PHENOMENA cloudiness=\"2\" precipitation=\"5\" rpower=\"1\" spower=\"0\"/>"
+                      "<TEMPERATURE max=\"14\" min=\"9\"/>");
 
 } // namespace
 
@@ -118,11 +118,11 @@ void TestForecastClass::documentsOffThePathGiveNoData_data()
     QTest::newRow("truncated") << ForecastDocument().bytes().left(400);
     QTest::newRow("two roots") << wrap("<MMWEATHER><REPORT><TOWN>" + forecast + "</TOWN></REPORT></MMWEATHER><X/>");
     QTest::newRow("html error page") << QByteArray("<html><body><h1>404 Not Found</h1></body></html>");
-    QTest::newRow("root in lower case")
-        << wrap("<mmweather><REPORT><TOWN>" + forecast + "</TOWN></REPORT></mmweather>");
+    QTest::newRow("root in lower case") << wrap("<mmweather><REPORT><TOWN>" + forecast +
+                                                "</TOWN></REPORT></mmweather>");
     QTest::newRow("root without children") << wrap("<MMWEATHER sname=\"x\"/>");
-    QTest::newRow("report not first") << wrap("<MMWEATHER><META/><REPORT><TOWN>" + forecast
-                                              + "</TOWN></REPORT></MMWEATHER>");
+    QTest::newRow("report not first") << wrap("<MMWEATHER><META/><REPORT><TOWN>" + forecast +
+                                              "</TOWN></REPORT></MMWEATHER>");
     QTest::newRow("report without children") << wrap("<MMWEATHER><REPORT type=\"frc3\"/></MMWEATHER>");
     QTest::newRow("report does not start with town")
         << wrap("<MMWEATHER><REPORT><CITY/><TOWN>" + forecast + "</TOWN></REPORT></MMWEATHER>");
@@ -133,13 +133,12 @@ void TestForecastClass::documentsOffThePathGiveNoData_data()
         << wrap("<MMWEATHER><REPORT><TOWN><FORECAST day=\"1\" tod=\"2\"/></TOWN></REPORT></MMWEATHER>");
     QTest::newRow("forecast one level too deep")
         << wrap("<MMWEATHER><REPORT><TOWN><TOWN>" + forecast + "</TOWN></TOWN></REPORT></MMWEATHER>");
-    QTest::newRow("forecast directly under report")
-        << wrap("<MMWEATHER><REPORT>" + forecast + "</REPORT></MMWEATHER>");
-    QTest::newRow("undeclared entity")
-        << wrap("<MMWEATHER><REPORT><TOWN sname=\"&town;\">" + forecast + "</TOWN></REPORT></MMWEATHER>");
+    QTest::newRow("forecast directly under report") << wrap("<MMWEATHER><REPORT>" + forecast + "</REPORT></MMWEATHER>");
+    QTest::newRow("undeclared entity") << wrap("<MMWEATHER><REPORT><TOWN sname=\"&town;\">" + forecast +
+                                               "</TOWN></REPORT></MMWEATHER>");
     QTest::newRow("nesting deeper than the reader allows")
-        << wrap("<MMWEATHER><REPORT><TOWN><FORECAST>" + QByteArray("<A>").repeated(300)
-                + QByteArray("</A>").repeated(300) + "</FORECAST></TOWN></REPORT></MMWEATHER>");
+        << wrap("<MMWEATHER><REPORT><TOWN><FORECAST>" + QByteArray("<A>").repeated(300) +
+                QByteArray("</A>").repeated(300) + "</FORECAST></TOWN></REPORT></MMWEATHER>");
 }
 
 void TestForecastClass::documentsOffThePathGiveNoData()
@@ -163,10 +162,10 @@ void TestForecastClass::missingFieldsReadAsZero_data()
     QTest::addColumn<QString>("attributes");
     QTest::addColumn<QList<int>>("expected"); // tod, precipitation, cloudiness, tempMax, tempMin, windMax, heatMin
 
-    QTest::newRow("all present") << QByteArray(
-        "<PHENOMENA cloudiness=\"3\" precipitation=\"8\"/><TEMPERATURE max=\"31\" min=\"24\"/>"
-        "<WIND max=\"9\"/><HEAT min=\"27\"/>")
-                                 << QStringLiteral("tod=\"2\"") << QList<int>{2, 8, 3, 31, 24, 9, 27};
+    QTest::newRow("all present")
+        << QByteArray("<PHENOMENA cloudiness=\"3\" precipitation=\"8\"/><TEMPERATURE max=\"31\" min=\"24\"/>"
+                      "<WIND max=\"9\"/><HEAT min=\"27\"/>")
+        << QStringLiteral("tod=\"2\"") << QList<int>{2, 8, 3, 31, 24, 9, 27};
     QTest::newRow("no tod, no phenomena")
         << QByteArray("<TEMPERATURE max=\"31\" min=\"24\"/><WIND max=\"9\"/><HEAT min=\"27\"/>") << QString()
         << QList<int>{0, 0, 0, 31, 24, 9, 27};
@@ -191,15 +190,15 @@ void TestForecastClass::missingFieldsReadAsZero()
     QFETCH(QString, attributes);
     QFETCH(QList<int>, expected);
 
-    const QByteArray document = wrap("<MMWEATHER><REPORT><TOWN><FORECAST " + attributes.toUtf8() + ">"
-                                     + forecastChildren + "</FORECAST></TOWN></REPORT></MMWEATHER>");
+    const QByteArray document = wrap("<MMWEATHER><REPORT><TOWN><FORECAST " + attributes.toUtf8() + ">" +
+                                     forecastChildren + "</FORECAST></TOWN></REPORT></MMWEATHER>");
     ForecastClass::Forecast f;
     f.name = QStringLiteral("Configured");
     f.cityId = QStringLiteral("77");
     QVERIFY(ForecastClass::parse(document, &f));
-    QCOMPARE((QList<int>{f.tod, f.precipitation, f.cloudiness, f.temperatureMax, f.temperatureMin, f.windMax,
-                         f.heatMin}),
-             expected);
+    QCOMPARE(
+        (QList<int>{f.tod, f.precipitation, f.cloudiness, f.temperatureMax, f.temperatureMin, f.windMax, f.heatMin}),
+        expected);
     QCOMPARE(f.day, 0);
     QCOMPARE(f.relwetMax, 0);
     QCOMPARE(f.cityId, QStringLiteral("77"));
@@ -211,8 +210,8 @@ void TestForecastClass::aNewForecastForgetsValuesOfTheLastOne()
     forecast.setCity(QStringLiteral("c"), QStringLiteral("9"));
     QVERIFY(forecast.parse(ForecastDocument().bytes()));
     QVERIFY(forecast.forecast().relwetMax != 0);
-    QVERIFY(forecast.parse(wrap("<MMWEATHER><REPORT><TOWN><FORECAST tod=\"2\">" + kForecastChildren
-                                + "</FORECAST></TOWN></REPORT></MMWEATHER>")));
+    QVERIFY(forecast.parse(wrap("<MMWEATHER><REPORT><TOWN><FORECAST tod=\"2\">" + kForecastChildren +
+                                "</FORECAST></TOWN></REPORT></MMWEATHER>")));
     QCOMPARE(forecast.forecast().relwetMax, 0);
     QCOMPARE(forecast.forecast().precipitation, 5);
     QCOMPARE(forecast.forecast().temperatureMax, 14);
@@ -223,8 +222,8 @@ void TestForecastClass::ownerNameStaysWhenTheTownHasNone()
 {
     ForecastClass forecast;
     forecast.setCity(QStringLiteral("Harbour"), QStringLiteral("5"));
-    QVERIFY(forecast.parse(wrap("<MMWEATHER><REPORT><TOWN><FORECAST tod=\"2\">" + kForecastChildren
-                                + "</FORECAST></TOWN></REPORT></MMWEATHER>")));
+    QVERIFY(forecast.parse(wrap("<MMWEATHER><REPORT><TOWN><FORECAST tod=\"2\">" + kForecastChildren +
+                                "</FORECAST></TOWN></REPORT></MMWEATHER>")));
     QCOMPARE(forecast.forecast().name, QStringLiteral("Harbour"));
 }
 

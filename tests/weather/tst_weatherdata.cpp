@@ -108,18 +108,30 @@ void TestWeatherData::baseUrlMustBeAnAbsoluteHttpAddress_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("used");
 
-    QTest::newRow("with slash") << "http://127.0.0.1:8123/weather/" << "http://127.0.0.1:8123/weather/";
-    QTest::newRow("slash added") << "http://127.0.0.1:8123/weather" << "http://127.0.0.1:8123/weather/";
-    QTest::newRow("host only") << "http://127.0.0.1:8123" << "http://127.0.0.1:8123/";
-    QTest::newRow("https") << "https://localhost/w/" << "https://localhost/w/";
-    QTest::newRow("upper-case scheme") << "HTTP://127.0.0.1/w/" << "http://127.0.0.1/w/";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("relative") << "weather/" << "";
-    QTest::newRow("no host") << "http:///weather/" << "";
-    QTest::newRow("file") << "file:///etc/" << "";
-    QTest::newRow("ftp") << "ftp://127.0.0.1/w/" << "";
-    QTest::newRow("query") << "http://127.0.0.1/w/?city=" << "";
-    QTest::newRow("fragment") << "http://127.0.0.1/w/#x" << "";
+    QTest::newRow("with slash") << "http://127.0.0.1:8123/weather/"
+                                << "http://127.0.0.1:8123/weather/";
+    QTest::newRow("slash added") << "http://127.0.0.1:8123/weather"
+                                 << "http://127.0.0.1:8123/weather/";
+    QTest::newRow("host only") << "http://127.0.0.1:8123"
+                               << "http://127.0.0.1:8123/";
+    QTest::newRow("https") << "https://localhost/w/"
+                           << "https://localhost/w/";
+    QTest::newRow("upper-case scheme") << "HTTP://127.0.0.1/w/"
+                                       << "http://127.0.0.1/w/";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("relative") << "weather/"
+                              << "";
+    QTest::newRow("no host") << "http:///weather/"
+                             << "";
+    QTest::newRow("file") << "file:///etc/"
+                          << "";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/w/"
+                         << "";
+    QTest::newRow("query") << "http://127.0.0.1/w/?city="
+                           << "";
+    QTest::newRow("fragment") << "http://127.0.0.1/w/#x"
+                              << "";
 }
 
 void TestWeatherData::baseUrlMustBeAnAbsoluteHttpAddress()
@@ -138,18 +150,30 @@ void TestWeatherData::cityIdStaysOnePathSegment_data()
     QTest::addColumn<QString>("cityId");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("digits") << "27612" << "/base/27612_1.xml";
-    QTest::newRow("letters, dash, underscore") << "Ab-c_9" << "/base/Ab-c_9_1.xml";
-    QTest::newRow("parent folders") << "../../etc/passwd" << "/base/..%2F..%2Fetc%2Fpasswd_1.xml";
-    QTest::newRow("dot dot alone") << ".." << "/base/.._1.xml";
-    QTest::newRow("absolute path") << "/etc/passwd" << "/base/%2Fetc%2Fpasswd_1.xml";
-    QTest::newRow("another host") << "//evil.example/x" << "/base/%2F%2Fevil.example%2Fx_1.xml";
-    QTest::newRow("user info") << "@evil.example:80" << "/base/%40evil.example%3A80_1.xml";
-    QTest::newRow("query and fragment") << "1?x=2#y" << "/base/1%3Fx%3D2%23y_1.xml";
-    QTest::newRow("backslash") << "..\\..\\x" << "/base/..%5C..%5Cx_1.xml";
-    QTest::newRow("already encoded") << "%2F" << "/base/%252F_1.xml";
-    QTest::newRow("space and cyrillic") << "Нов Город" << "/base/%D0%9D%D0%BE%D0%B2%20%D0%93%D0%BE%D1%80%D0%BE%D0%B4_1.xml";
-    QTest::newRow("line break") << "1\r\nHost: x" << "/base/1%0D%0AHost%3A%20x_1.xml";
+    QTest::newRow("digits") << "27612"
+                            << "/base/27612_1.xml";
+    QTest::newRow("letters, dash, underscore") << "Ab-c_9"
+                                               << "/base/Ab-c_9_1.xml";
+    QTest::newRow("parent folders") << "../../etc/passwd"
+                                    << "/base/..%2F..%2Fetc%2Fpasswd_1.xml";
+    QTest::newRow("dot dot alone") << ".."
+                                   << "/base/.._1.xml";
+    QTest::newRow("absolute path") << "/etc/passwd"
+                                   << "/base/%2Fetc%2Fpasswd_1.xml";
+    QTest::newRow("another host") << "//evil.example/x"
+                                  << "/base/%2F%2Fevil.example%2Fx_1.xml";
+    QTest::newRow("user info") << "@evil.example:80"
+                               << "/base/%40evil.example%3A80_1.xml";
+    QTest::newRow("query and fragment") << "1?x=2#y"
+                                        << "/base/1%3Fx%3D2%23y_1.xml";
+    QTest::newRow("backslash") << "..\\..\\x"
+                               << "/base/..%5C..%5Cx_1.xml";
+    QTest::newRow("already encoded") << "%2F"
+                                     << "/base/%252F_1.xml";
+    QTest::newRow("space and cyrillic") << "Нов Город"
+                                        << "/base/%D0%9D%D0%BE%D0%B2%20%D0%93%D0%BE%D1%80%D0%BE%D0%B4_1.xml";
+    QTest::newRow("line break") << "1\r\nHost: x"
+                                << "/base/1%0D%0AHost%3A%20x_1.xml";
 }
 
 void TestWeatherData::cityIdStaysOnePathSegment()
@@ -188,13 +212,20 @@ void TestWeatherData::faultyAnswersEndInFailureWithoutForecast_data()
     QTest::addColumn<int>("timeout");
     QTest::addColumn<int>("requests");
 
-    QTest::newRow("404") << "" << "nosuchcity" << 20000 << 1;
-    QTest::newRow("malformed xml") << "bad/" << "27612" << 20000 << 1;
-    QTest::newRow("wrong root") << "" << "wrongroot" << 20000 << 1;
-    QTest::newRow("empty body") << "empty/" << "27612" << 20000 << 1;
-    QTest::newRow("redirect to another origin") << "offsite/" << "27612" << 20000 << 1;
-    QTest::newRow("stalled after half the body") << "stall/" << "27612" << 1500 << 1;
-    QTest::newRow("trickling, never done") << "trickle/" << "27612" << 1500 << 1;
+    QTest::newRow("404") << ""
+                         << "nosuchcity" << 20000 << 1;
+    QTest::newRow("malformed xml") << "bad/"
+                                   << "27612" << 20000 << 1;
+    QTest::newRow("wrong root") << ""
+                                << "wrongroot" << 20000 << 1;
+    QTest::newRow("empty body") << "empty/"
+                                << "27612" << 20000 << 1;
+    QTest::newRow("redirect to another origin") << "offsite/"
+                                                << "27612" << 20000 << 1;
+    QTest::newRow("stalled after half the body") << "stall/"
+                                                 << "27612" << 1500 << 1;
+    QTest::newRow("trickling, never done") << "trickle/"
+                                           << "27612" << 1500 << 1;
 }
 
 void TestWeatherData::faultyAnswersEndInFailureWithoutForecast()
@@ -312,12 +343,13 @@ void TestWeatherData::forecastCrossesAQueuedConnection()
     QVERIFY(weather.setBaseUrl(m_faults.url()));
     ForecastClass::Forecast received;
     int calls = 0;
-    connect(&weather, &WeatherData::WeatherUpdated, this,
-            [&](ForecastClass::Forecast forecast) {
-                received = forecast;
-                ++calls;
-            },
-            Qt::QueuedConnection);
+    connect(
+        &weather, &WeatherData::WeatherUpdated, this,
+        [&](ForecastClass::Forecast forecast) {
+            received = forecast;
+            ++calls;
+        },
+        Qt::QueuedConnection);
     QVERIFY(QMetaType::type("ForecastClass::Forecast") != QMetaType::UnknownType);
     QVERIFY(weather.request());
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 15000);

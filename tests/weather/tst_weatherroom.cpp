@@ -1,10 +1,9 @@
 // The weather tile on a room page of the real panel: the main window opens a project whose config.xml names a
 // weather informer on 127.0.0.1 (Python's http.server); the home page carries a weather control.
 
+#include "extweatherwidget.h"
 #include "forecastdocument.h"
 #include "informerprocess.h"
-
-#include "extweatherwidget.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
 #include "mainwindow.h"
@@ -130,8 +129,7 @@ RoomFormV1 *TestWeatherRoom::homePage() const
     return qobject_cast<RoomFormV1 *>(m_window->contentPage()->pageStack()->widget(MainContentWorker::HomeIndex));
 }
 
-void TestWeatherRoom::send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button,
-                           Qt::MouseButtons buttons)
+void TestWeatherRoom::send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QWidget *viewport = m_window->viewport();
     const QPoint p = m_window->mapFromScene(scenePos);
