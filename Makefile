@@ -51,6 +51,7 @@ bench: build
 	$(BENCH_DIR)/bench_unzip
 	$(BENCH_DIR)/bench_toolkit
 	$(BENCH_DIR)/bench_controls
+	$(BENCH_DIR)/bench_weather
 	$(BENCH_DIR)/bench_link ticktime
 	$(BENCH_DIR)/bench_link cpu
 	$(BENCH_DIR)/bench_link memory

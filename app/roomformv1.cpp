@@ -28,6 +28,7 @@
 #include "extsystemwidget.h"
 #include "exttextwidget.h"
 #include "exttoolwidget.h"
+#include "extweatherwidget.h"
 #include "floorstructv1.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
@@ -306,11 +307,18 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
         widget = w;
         break;
     }
-    case ControlTypes::Weather:
+    case ControlTypes::Weather: {
+        auto *w = new ExtWeatherWidget(m_content);
+        w->setBaseUrl(QUrl(NCoreApp::instance()->settings().weatherUrl()));
+        w->setControl(static_cast<WeatherControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::WeathrClick);
+        widget = w;
+        break;
+    }
     case ControlTypes::IpCam:
     case ControlTypes::AVCam: {
-        // Camera and weather tiles get their own widgets with the media and weather parts; until then a plain
-        // tile with the record's name stands in their place.
+        // Camera tiles get their own widgets with the media part; until then a plain tile with the record's name
+        // stands in their place.
         auto *w = new NIconWidget(m_content);
         w->placeFromRecord(control);
         w->setMode(NIconWidget::IconWithCaption);
@@ -318,9 +326,7 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
         w->setFont(NCoreApp::instance()->font(6));
         w->setTextColor(Qt::white);
         w->setCaption(control->textB());
-        w->setImage(ControlImages::image(control->controlType() == ControlTypes::Weather
-                                             ? QStringLiteral(":/resources/sun_clouds.png")
-                                             : QStringLiteral(":/resources/camera.png")));
+        w->setImage(ControlImages::image(QStringLiteral(":/resources/camera.png")));
         qreal width = PlaceholderWidth, height = PlaceholderHeight;
         if (auto *cam = dynamic_cast<IpCamControlV1 *>(control)) {
             width = cam->width();
@@ -330,9 +336,7 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
             height = av->height();
         }
         w->setSize(QSizeF(qMax<qreal>(width, 80), qMax<qreal>(height, 60)));
-        if (control->controlType() == ControlTypes::Weather)
-            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::WeathrClick);
-        else if (control->controlType() == ControlTypes::IpCam)
+        if (control->controlType() == ControlTypes::IpCam)
             connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
         else
             connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);

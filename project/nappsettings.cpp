@@ -274,3 +274,26 @@ NAppSettings::NumberedList NAppSettings::sounds() const
 {
     return d->numberedList(QStringLiteral("sound"), QStringLiteral("fileName"));
 }
+
+QString NAppSettings::weatherUrlElement()
+{
+    return QStringLiteral("weatherurl");
+}
+
+QString NAppSettings::weatherUrl() const
+{
+    const auto it = d->elements.constFind(weatherUrlElement());
+    return it != d->elements.constEnd() ? it.value()->text(valueAttribute).trimmed() : QString();
+}
+
+void NAppSettings::setWeatherUrl(const QString &url)
+{
+    auto it = d->elements.find(weatherUrlElement());
+    if (it != d->elements.end()) {
+        it.value()->setAttribute(valueAttribute, url);
+        return;
+    }
+    const XML::NodeElementPtr element = XML::NodeElement::create(weatherUrlElement());
+    element->setAttribute(valueAttribute, url);
+    d->elements.insert(weatherUrlElement(), element);
+}

@@ -89,6 +89,12 @@ public:
     NumberedList secureTexts() const;
     NumberedList sounds() const;
 
+    // The weather informer's base address, from an element of its own (weatherurl value="..."); empty when the
+    // project names none. Not one of the numbered keys: their table is the one every project file shares.
+    static QString weatherUrlElement();
+    QString weatherUrl() const;
+    void setWeatherUrl(const QString &url);
+
 private:
     QSharedPointer<NAppSettingsPrivate> d;
 };

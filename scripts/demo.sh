@@ -2,7 +2,8 @@
 # The demo: the controller simulator on 127.0.0.1 and the panel on the bundled demo house, with a data directory
 # of its own inside the build tree (the user's own documents are never read or written).
 #   scripts/demo.sh [build-dir]        (make demo runs it after building)
-# Runs under a desktop session or under xvfb-run. The simulator stops when the panel closes.
+# Runs under a desktop session or under xvfb-run. The simulator and the weather informer stop when the panel
+# closes.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,11 +38,14 @@ cp -n "$ROOT"/resources/img-defaults/*.png "$PROJECT/img/"
 SIM_LOG="$BUILD/demo-sim.log"
 "$SIM" --project "$PROJECT" --port 0 </dev/null >"$SIM_LOG" 2>&1 &
 SIM_PID=$!
+WEATHER_PID=""
 cleanup() {
-    if kill -0 "$SIM_PID" 2>/dev/null; then
-        kill "$SIM_PID" 2>/dev/null || true
-        wait "$SIM_PID" 2>/dev/null || true
-    fi
+    for pid in "$SIM_PID" $WEATHER_PID; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
 }
 trap cleanup EXIT INT TERM
 
@@ -65,6 +69,26 @@ sed -i -e "s|<ipport value=\"[0-9]*\"/>|<ipport value=\"$PORT\"/>|" \
     -e 's|<ipaddress value="[^"]*"/>|<ipaddress value="127.0.0.1"/>|' \
     -e 's|<ipaddress2 value="[^"]*"/>|<ipaddress2 value="127.0.0.1"/>|' "$PROJECT/config.xml"
 echo "demo: simulator on 127.0.0.1:$PORT (log $SIM_LOG), project $PROJECT"
+
+# The weather informer: Python's http.server on 127.0.0.1 serving the demo forecast (demo/weather/<id>_1.xml).
+WEATHER_LOG="$BUILD/demo-weather.log"
+PYTHON=/usr/bin/python3
+[[ -x "$PYTHON" ]] || PYTHON=python3
+"$PYTHON" -u -m http.server 0 --bind 127.0.0.1 --directory "$ROOT/demo/weather" </dev/null >"$WEATHER_LOG" 2>&1 &
+WEATHER_PID=$!
+WEATHER_PORT=""
+for _ in $(seq 1 100); do
+    WEATHER_PORT="$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9][0-9]*\).*$/\1/p' "$WEATHER_LOG" | head -n 1)"
+    [[ -n "$WEATHER_PORT" ]] && break
+    kill -0 "$WEATHER_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -n "$WEATHER_PORT" ]]; then
+    sed -i "s|<weatherurl value=\"[^\"]*\"/>|<weatherurl value=\"http://127.0.0.1:$WEATHER_PORT/\"/>|" "$PROJECT/config.xml"
+    echo "demo: weather informer on 127.0.0.1:$WEATHER_PORT (log $WEATHER_LOG)"
+else
+    echo "demo: the weather informer did not start; the weather tile will say it has no source" >&2
+fi
 
 status=0
 env HOME="$DEMO_HOME" XDG_CONFIG_HOME="$DEMO_HOME/.config" XDG_DATA_HOME="$DEMO_HOME/.local/share" \

@@ -33,6 +33,7 @@ private slots:
     void aLoneSurrogateFromUtf7IsSavedReadably_data();
     void aLoneSurrogateFromUtf7IsSavedReadably();
     void theReplacementKeepsTheRestOfAValue();
+    void weatherUrlIsAnElementOfItsOwn();
 
 private:
     QString writeConfig(const QByteArray &content);
@@ -264,6 +265,44 @@ void TestNAppSettings::setValueAddsAMissingElementThatIsReadBackAndSaved()
     for (const auto &child : document.root()->children())
         ipports += child->name() == "ipport";
     QCOMPARE(ipports, 1);
+}
+
+void TestNAppSettings::weatherUrlIsAnElementOfItsOwn()
+{
+    NAppSettings unloaded;
+    QCOMPARE(unloaded.weatherUrl(), QString());
+
+    const QString path = writeConfig("<config version=\"2\"><weatherurl value=\" http://127.0.0.1:8765/w/ \"/>"
+                                     "<ipport value=\"1502\"/></config>");
+    NAppSettings settings;
+    QVERIFY(settings.load(path));
+    QCOMPARE(settings.weatherUrl(), QStringLiteral("http://127.0.0.1:8765/w/"));
+    for (int key = 0; key < NAppSettings::KeyCount; ++key)
+        QVERIFY(NAppSettings::keyName(key) != NAppSettings::weatherUrlElement());
+    settings.setWeatherUrl(QStringLiteral("http://127.0.0.1:9876/informer/"));
+    QVERIFY(settings.save(path));
+
+    NAppSettings reloaded;
+    QVERIFY(reloaded.load(path));
+    QCOMPARE(reloaded.weatherUrl(), QStringLiteral("http://127.0.0.1:9876/informer/"));
+    QCOMPARE(reloaded.value(NAppSettings::IpPort), QVariant("1502"));
+    XML::XmlDocument document;
+    QVERIFY(document.readFile(path));
+    int elements = 0;
+    for (const auto &child : document.root()->children())
+        elements += child->name() == "weatherurl";
+    QCOMPARE(elements, 1);
+
+    // A file without one gets the element on first use.
+    const QString bare = writeConfig("<config version=\"2\"/>");
+    NAppSettings fresh;
+    QVERIFY(fresh.load(bare));
+    QCOMPARE(fresh.weatherUrl(), QString());
+    fresh.setWeatherUrl(QStringLiteral("http://127.0.0.1:1/"));
+    QVERIFY(fresh.save(bare));
+    NAppSettings again;
+    QVERIFY(again.load(bare));
+    QCOMPARE(again.weatherUrl(), QStringLiteral("http://127.0.0.1:1/"));
 }
 
 void TestNAppSettings::setValueIgnoresKeysWithoutName()

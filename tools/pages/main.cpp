@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTextStream>
@@ -59,12 +60,17 @@ int main(int argc, char **argv)
     parser.addOption(sizeOption);
     QCommandLineOption dialogOption(QStringLiteral("dialogs"),
                                     QStringLiteral("Also render each room page with its save-scene dialog open."));
+    QCommandLineOption settleOption(QStringLiteral("settle"),
+                                    QStringLiteral("Let each page run this many ms before rendering it (so that "
+                                                   "weather tiles can fetch their forecast)."),
+                                    QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOption(systemOption);
     parser.addOption(dialogOption);
+    parser.addOption(settleOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
-        err << "usage: hearthly-pages [--size WxH] [--system] PROJECT_DIR OUTPUT_DIR\n";
+        err << "usage: hearthly-pages [--size WxH] [--system] [--settle MS] PROJECT_DIR OUTPUT_DIR\n";
         return 2;
     }
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -96,11 +102,16 @@ int main(int argc, char **argv)
     content->buildPages(&core->rooms());
     NStackWidget *stack = content->pageStack();
     const int first = parser.isSet(systemOption) ? 0 : int(MainContentWorker::HomeIndex);
+    const int settle = qBound(0, parser.value(settleOption).toInt(), 60000);
 
     int failures = 0;
     for (int i = first; i < stack->count(); ++i) {
         stack->setCurrentIndex(i);
         QCoreApplication::processEvents();
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < settle)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         auto *room = qobject_cast<RoomFormV1 *>(stack->widget(i));
         const QString caption = room ? room->caption() : QStringLiteral("system");
         const auto render = [&](const QString &fileName) {

@@ -1,0 +1,3 @@
+#include "weatherlogging.h"
+
+Q_LOGGING_CATEGORY(lcWeather, "hearthly.weather")

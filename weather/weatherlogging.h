@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Messages of the forecast fetcher and the weather tile.
+Q_DECLARE_LOGGING_CATEGORY(lcWeather)
