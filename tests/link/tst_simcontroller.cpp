@@ -227,6 +227,8 @@ void TestSimController::recordsReadAsThePanelDecodesThem_data()
                                             << "133";
     QTest::newRow("word") << R"(<bytecnt name="c" byteAddress="308" typeD="WORD" maxval="1000"/>)"
                           << "666";
+    QTest::newRow("byte with a scale past its width") << R"(<bytecnt name="c" byteAddress="310" maxval="1000"/>)"
+                                                      << "255";
     QTest::newRow("value button") << R"(<resbt name="c" byteAddress="312" typeD="WORD" val="517" writeval="9"/>)"
                                   << "517";
     QTest::newRow("text cut to its length") << R"(<dyntextcnt name="c" byteAddress="316" maximum="12"/>)"

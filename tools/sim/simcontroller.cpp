@@ -75,8 +75,12 @@ SimController::SimController(const SimProject &project) : m_project(project), m_
 void SimController::seedControl(const SimControl &control)
 {
     const int at = control.byteAddress;
+    const int width = control.typeD == 2 ? 4 : control.typeD == 1 ? 2 : 1;
     auto put = [&](quint32 value) {
-        for (int i = 0; i < (control.typeD == 2 ? 4 : control.typeD == 1 ? 2 : 1); ++i)
+        // A scale wider than the value's bytes (a byte control counting to 1000) saturates rather than wraps.
+        if (width < 4)
+            value = qMin(value, (quint32(1) << (8 * width)) - 1);
+        for (int i = 0; i < width; ++i)
             m_memory.setByte(at + i, quint8(value >> (8 * i)));
     };
     switch (control.type) {
