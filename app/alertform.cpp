@@ -147,14 +147,17 @@ void AlertForm::setRows(const QList<AlertStruct> &rows)
     m_table->setRowCount(m_rows.size());
     m_shown.resize(m_rows.size());
     for (int r = before; r < m_rows.size(); ++r) {
-        m_shown[r] = Shown();
-        m_table->item(r, TimeColumn)->setText(QStringLiteral("-"));
-        m_table->item(r, ValueColumn)->setText(QStringLiteral("0"));
-        m_table->item(r, TextColumn)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_table->item(r, TypeColumn)->setKind(NTableItem::ImageKind);
-        m_table->item(r, NotifiedColumn)->setKind(NTableItem::ImageKind);
+        Shown &shown = m_shown[r];
+        shown = Shown();
+        for (int c = 0; c < ColumnCount; ++c)
+            shown.cells[c] = m_table->item(r, c);
+        shown.cells[TimeColumn]->setText(QStringLiteral("-"));
+        shown.cells[ValueColumn]->setText(QStringLiteral("0"));
+        shown.cells[TextColumn]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        shown.cells[TypeColumn]->setKind(NTableItem::ImageKind);
+        shown.cells[NotifiedColumn]->setKind(NTableItem::ImageKind);
         for (int c : {ActiveColumn, SmsColumn, SirenColumn})
-            m_table->item(r, c)->setKind(NTableItem::SwitchKind);
+            shown.cells[c]->setKind(NTableItem::SwitchKind);
     }
 }
 
@@ -240,26 +243,23 @@ void AlertForm::refreshRow(int r)
 {
     const AlertStruct &row = m_rows.at(r);
     Shown &shown = m_shown[r];
+    NTableItem *const *cells = shown.cells;
     const bool first = !shown.valid;
     if (first || shown.time != row.time) {
-        m_table->item(r, TimeColumn)
-            ->setText(row.time == 0 ? QStringLiteral("-")
-                                    : QDateTime::fromSecsSinceEpoch(row.time).toString(
-                                          QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        cells[TimeColumn]->setText(row.time == 0 ? QStringLiteral("-")
+                                                 : QDateTime::fromSecsSinceEpoch(row.time).toString(
+                                                       QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     }
-    m_table->item(r, IdColumn)->setText(QString::number(row.id));
-    m_table->item(r, TextColumn)->setText(row.text);
-    if (first || shown.value != row.value)
-        m_table->item(r, ValueColumn)->setText(scaledText(row));
-    // Scale limits come from the settings and may change with them: the value text is cheap to compare.
-    else if (m_table->item(r, ValueColumn)->text() != scaledText(row))
-        m_table->item(r, ValueColumn)->setText(scaledText(row));
+    cells[IdColumn]->setText(QString::number(row.id));
+    cells[TextColumn]->setText(row.text);
+    // The scale comes from the settings and may change with them, so the text is compared, not the raw value.
+    cells[ValueColumn]->setText(scaledText(row));
     if (first || shown.flags != row.flags) {
-        m_table->item(r, TypeColumn)->setImage(row.flags & AlarmBit ? m_alarmImage : m_messageImage);
-        m_table->item(r, ActiveColumn)->setValue(row.flags & ActiveBit);
-        m_table->item(r, SmsColumn)->setValue(row.flags & SmsBit);
-        m_table->item(r, SirenColumn)->setValue(row.flags & SirenBit);
-        m_table->item(r, NotifiedColumn)->setImage(row.flags & NotifiedBit ? m_notifiedImage : m_unnotifiedImage);
+        cells[TypeColumn]->setImage(row.flags & AlarmBit ? m_alarmImage : m_messageImage);
+        cells[ActiveColumn]->setValue(row.flags & ActiveBit);
+        cells[SmsColumn]->setValue(row.flags & SmsBit);
+        cells[SirenColumn]->setValue(row.flags & SirenBit);
+        cells[NotifiedColumn]->setImage(row.flags & NotifiedBit ? m_notifiedImage : m_unnotifiedImage);
     }
     shown.valid = true;
     shown.flags = row.flags;
@@ -339,9 +339,10 @@ void AlertForm::cellItemChanged(NTableItem *, int row, int column, bool val)
     }
     // The ticks show what stands now: a refused change, or an activation the user may not make, springs back.
     m_refreshing = true;
-    m_table->item(row, ActiveColumn)->setValue(message.flags & ActiveBit);
-    m_table->item(row, SmsColumn)->setValue(message.flags & SmsBit);
-    m_table->item(row, SirenColumn)->setValue(message.flags & SirenBit);
+    NTableItem *const *cells = m_shown[row].cells;
+    cells[ActiveColumn]->setValue(message.flags & ActiveBit);
+    cells[SmsColumn]->setValue(message.flags & SmsBit);
+    cells[SirenColumn]->setValue(message.flags & SirenBit);
     m_refreshing = false;
     m_shown[row].flags = message.flags;
 }

@@ -90,6 +90,8 @@ private:
     // What a row shows now, so that a refresh touches only the cells whose message changed.
     struct Shown
     {
+        // The row's cells, looked up once: a table lookup walks every cell of the grid.
+        NTableItem *cells[ColumnCount] = {};
         bool valid = false;
         quint8 flags = 0;
         quint8 value = 0;
