@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -54,7 +55,8 @@ AlertForm::AlertForm(QGraphicsItem *parent)
     m_table->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Время"), QStringLiteral("Описание"),
                               QStringLiteral("Параметр"), QStringLiteral("Тип"), QStringLiteral("Активна"),
                               QStringLiteral("SMS"), QStringLiteral("Сирена"), tr("Извещено")});
-    const qreal widths[ColumnCount] = {40, 130, 0, 60, 40, 70, 70, 70, 70};
+    // The parameter column is wider than its 60: the header "Параметр" needs 76 at the table font.
+    const qreal widths[ColumnCount] = {40, 130, 0, 80, 40, 70, 70, 70, 70};
     for (int c = 0; c < ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
 
@@ -116,6 +118,12 @@ void AlertForm::retranslate()
     m_all->setText(catalogue.text(61202));
     m_messa->setText(catalogue.text(61203));
     m_error->setText(catalogue.text(61204));
+    // Each filter as wide as its text: the Russian labels are half as long again as the English ones.
+    for (NRadioButtonWidget *radio : {m_all, m_messa, m_error}) {
+        const qreal text = QFontMetricsF(radio->font()).horizontalAdvance(radio->text());
+        radio->setWidth(std::ceil(text) + NRadioButtonWidget::kIndicator + radio->marginsLeft() +
+                        radio->marginsRight() + 16);
+    }
     setCaption();
 }
 

@@ -152,8 +152,9 @@ SceneForm::SceneForm(QGraphicsItem *parent)
     auto *globalGrid = new NGridLayout;
     globalGrid->setHorizontalPadding(4);
     globalGrid->setColumnWidth(0, 0);
-    globalGrid->setColumnWidth(1, 140);
-    globalGrid->setColumnWidth(2, 140);
+    // Wider than 130: "Переименовать" and "Сохранить" with their pictures.
+    globalGrid->setColumnWidth(1, 210);
+    globalGrid->setColumnWidth(2, 180);
     globalGrid->setRowHeight(0, 44);
     globalGrid->addItem(m_global, 0, 0);
     globalGrid->addItem(m_renameEdit, 0, 0);
@@ -197,10 +198,17 @@ SceneForm::SceneForm(QGraphicsItem *parent)
         m_days.append(box);
         timerGrid->addItem(box, 1 + day / 4, day % 4);
     }
-    timerGrid->addItem(m_labels.at(HourLabel), 3, 0);
-    timerGrid->addItem(m_hour, 3, 1);
-    timerGrid->addItem(m_labels.at(MinuteLabel), 3, 2);
-    timerGrid->addItem(m_minute, 3, 3);
+    auto *clockGrid = new NGridLayout;
+    clockGrid->setHorizontalPadding(2);
+    const qreal clockColumns[] = {70, 0, 10, 80, 0};
+    for (int c = 0; c < 5; ++c)
+        clockGrid->setColumnWidth(c, clockColumns[c]);
+    clockGrid->setRowHeight(0, 44);
+    clockGrid->addItem(m_labels.at(HourLabel), 0, 0);
+    clockGrid->addItem(m_hour, 0, 1);
+    clockGrid->addItem(m_labels.at(MinuteLabel), 0, 3);
+    clockGrid->addItem(m_minute, 0, 4);
+    timerGrid->addItem(clockGrid, 3, 0, 1, 4);
 
     auto *switchGrid = new NGridLayout;
     switchGrid->setColumnWidth(0, 160);
@@ -228,8 +236,8 @@ SceneForm::SceneForm(QGraphicsItem *parent)
     settingsGrid->setColumnWidth(0, 0);
     settingsGrid->setColumnWidth(1, 14);
     settingsGrid->setColumnWidth(2, 0);
-    const qreal settingsRows[] = {180, 8, 112, 8, 0};
-    for (int r = 0; r < 5; ++r)
+    const qreal settingsRows[] = {180, 8, 112, 8, 100, 0};
+    for (int r = 0; r < 6; ++r)
         settingsGrid->setRowHeight(r, settingsRows[r]);
     settingsGrid->addItem(sceneGrid, 0, 0);
     settingsGrid->addItem(m_groups.at(SmsGroup), 2, 0);

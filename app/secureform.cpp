@@ -55,6 +55,7 @@ SecureForm::SecureForm(QGraphicsItem *parent)
     m_status->setTextColor(Qt::white);
     m_status->setFont(NCoreApp::instance()->font(StatusFont));
     m_status->setWordWrap(true);
+    m_status->setMargins(8, 4, 8, 0);
     m_status->setText(tr("Empty"));
     grid->addItem(m_status, 1, 1, 1, 4);
     QFont displayFont = NCoreApp::instance()->font(KeyFont);
@@ -63,6 +64,7 @@ SecureForm::SecureForm(QGraphicsItem *parent)
     m_display->setTextColor(QColor(140, 230, 140));
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setText(QStringLiteral("0"));
+    m_display->setMargins(12, 0, 12, 0);
     grid->addItem(m_display, 2, 1, 1, 4);
 
     for (int digit = 0; digit <= 9; ++digit) {
