@@ -32,8 +32,8 @@ constexpr qint64 MinPendingMs = 1500;
 } // namespace
 
 AlertForm::AlertForm(QGraphicsItem *parent)
-    : NTitledForm(parent), m_caption(new NLabelWidget), m_all(new NRadioButtonWidget),
-      m_messa(new NRadioButtonWidget), m_error(new NRadioButtonWidget), m_table(new NTableWidget)
+    : NTitledForm(parent), m_caption(new NLabelWidget), m_all(new NRadioButtonWidget), m_messa(new NRadioButtonWidget),
+      m_error(new NRadioButtonWidget), m_table(new NTableWidget)
 {
     NCoreApp *core = NCoreApp::instance();
     const QFont font = core->font(FormFont);
@@ -74,9 +74,7 @@ AlertForm::AlertForm(QGraphicsItem *parent)
     grid->addItem(m_table, 2, 1, 1, 2);
     setBody(grid);
 
-    const auto image = [core](const char *name) {
-        return core->loadImage(NResources::path(QLatin1String(name)));
-    };
+    const auto image = [core](const char *name) { return core->loadImage(NResources::path(QLatin1String(name))); };
     m_alarmImage = image("onebit_alert.png");
     m_messageImage = image("onebit_message.png");
     m_notifiedImage = image("onebit_accepted.png");
@@ -254,9 +252,9 @@ void AlertForm::refreshRow(int r)
     NTableItem *const *cells = shown.cells;
     const bool first = !shown.valid;
     if (first || shown.time != row.time) {
-        cells[TimeColumn]->setText(row.time == 0 ? QStringLiteral("-")
-                                                 : QDateTime::fromSecsSinceEpoch(row.time).toString(
-                                                       QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        cells[TimeColumn]->setText(
+            row.time == 0 ? QStringLiteral("-")
+                          : QDateTime::fromSecsSinceEpoch(row.time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     }
     cells[IdColumn]->setText(QString::number(row.id));
     cells[TextColumn]->setText(row.text);

@@ -229,9 +229,8 @@ SceneForm::SceneForm(QGraphicsItem *parent)
         advancedGrid->addItem(box, n / 4, n % 4);
     }
 
-    m_groups = {makeGroup(globalGrid),  nullptr,
-                makeGroup(smsGrid),     makeGroup(timerGrid),
-                makeGroup(switchGrid),  makeGroup(advancedGrid)};
+    m_groups = {makeGroup(globalGrid),  nullptr, makeGroup(smsGrid), makeGroup(timerGrid), makeGroup(switchGrid),
+                makeGroup(advancedGrid)};
     auto *settingsGrid = new NGridLayout;
     settingsGrid->setColumnWidth(0, 0);
     settingsGrid->setColumnWidth(1, 14);
@@ -335,8 +334,8 @@ void SceneForm::fillLists()
             const bool known = std::any_of(m_switches.cbegin(), m_switches.cend(),
                                            [number](const QPair<int, QString> &s) { return s.first == number; });
             // Switches are often all called "Wall switch": the room tells them apart.
-            const QString name = page->textB().isEmpty() ? control->textB()
-                                                         : page->textB() + QStringLiteral(": ") + control->textB();
+            const QString name =
+                page->textB().isEmpty() ? control->textB() : page->textB() + QStringLiteral(": ") + control->textB();
             if (!known && number > 0 && number <= 255)
                 m_switches.append(qMakePair(number, name));
         }
@@ -550,16 +549,7 @@ void SceneForm::showRecord(int number)
     m_sms->setText(sms.isEmpty() ? placeholder() : sms);
     m_settingSms = false;
 
-    m_shownRecord = record;
-    m_shownValues.light = m_light->currentIndex();
-    m_shownValues.heat = m_heat->currentIndex();
-    m_shownValues.ing = m_ing->currentIndex();
-    m_shownValues.med = m_med->currentIndex();
-    m_shownValues.hour = int(m_hour->value());
-    m_shownValues.minute = int(m_minute->value());
-    m_shownValues.switchIndex = switchIndex;
-    m_shownValues.sms = sms;
-    m_shownValues.smsPlaceholder = sms.isEmpty();
+    rememberShown(record, sms, sms.isEmpty());
     updateSaveEnabled();
 }
 
@@ -582,7 +572,8 @@ QByteArray SceneForm::currentRecord() const
         record[6] = char(int(m_minute->value()));
     const int switchIndex = m_switch->currentIndex();
     if (changed(switchIndex, m_shownValues.switchIndex))
-        record[7] = char(switchIndex >= 1 && switchIndex <= m_switches.size() ? m_switches.at(switchIndex - 1).first : 0);
+        record[7] =
+            char(switchIndex >= 1 && switchIndex <= m_switches.size() ? m_switches.at(switchIndex - 1).first : 0);
     quint8 advanced = quint8(record.at(8));
     for (int n = 0; n < AdvancedCount; ++n) {
         // A flag without a name has no box to show it: its bit stays as received.
@@ -617,6 +608,11 @@ void SceneForm::SaveCurrentGlobalScene()
     QMetaObject::invokeMethod(controler, "WriteGlobalScene", Qt::QueuedConnection, Q_ARG(int, number));
 
     // What was written is the new starting point for the next change.
+    rememberShown(record, sms, sms.isEmpty() && m_sms->text() == placeholder());
+}
+
+void SceneForm::rememberShown(const QByteArray &record, const QString &sms, bool smsPlaceholder)
+{
     m_shownRecord = record;
     m_shownValues.light = m_light->currentIndex();
     m_shownValues.heat = m_heat->currentIndex();
@@ -626,7 +622,7 @@ void SceneForm::SaveCurrentGlobalScene()
     m_shownValues.minute = int(m_minute->value());
     m_shownValues.switchIndex = m_switch->currentIndex();
     m_shownValues.sms = sms;
-    m_shownValues.smsPlaceholder = sms.isEmpty() && m_sms->text() == placeholder();
+    m_shownValues.smsPlaceholder = smsPlaceholder;
 }
 
 void SceneForm::RenameControlData()

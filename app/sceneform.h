@@ -97,6 +97,8 @@ private:
     void fillLists();
     void resetWidgets();
     void showRecord(int number);
+    // The widgets as they are now stand for record: a field still showing its value is written back unchanged.
+    void rememberShown(const QByteArray &record, const QString &sms, bool smsPlaceholder);
     void updateSaveEnabled();
     void smsEdited(const QString &text);
     void smsFocus(bool focused);

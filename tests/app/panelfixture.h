@@ -20,9 +20,9 @@ class PanelFixture
 {
 public:
     // The settings every page test shares, all away from the defaults; extra elements go inside <config>.
-    static constexpr int Offset = 0x40;        // base register (hexadecimal "40" in config.xml)
-    static constexpr int PollMs = 200;         // polling period
-    static constexpr int KeyX = 4711;          // access words
+    static constexpr int Offset = 0x40; // base register (hexadecimal "40" in config.xml)
+    static constexpr int PollMs = 200;  // polling period
+    static constexpr int KeyX = 4711;   // access words
     static constexpr int PassKey = 2718;
     static constexpr int Request = 31415;
 

@@ -196,11 +196,11 @@ void TestAlertForm::reportsFillTheRowOfTheirMessage()
     QCOMPARE(cell(id, AlertForm::IdColumn)->text(), QString::number(id));
     QVERIFY(rowMatches(id, flags));
     NCoreApp *core = NCoreApp::instance();
-    const QImage type = core->loadImage(NResources::path(flags & 0x08 ? QStringLiteral("onebit_alert.png")
-                                                                      : QStringLiteral("onebit_message.png")));
+    const QImage type = core->loadImage(
+        NResources::path(flags & 0x08 ? QStringLiteral("onebit_alert.png") : QStringLiteral("onebit_message.png")));
     QCOMPARE(cell(id, AlertForm::TypeColumn)->image(), type);
-    const QImage notified = core->loadImage(NResources::path(flags & 0x80 ? QStringLiteral("onebit_accepted.png")
-                                                                          : QStringLiteral("onebit_decline.png")));
+    const QImage notified = core->loadImage(
+        NResources::path(flags & 0x80 ? QStringLiteral("onebit_accepted.png") : QStringLiteral("onebit_decline.png")));
     QCOMPARE(cell(id, AlertForm::NotifiedColumn)->image(), notified);
     QVERIFY(!m_form->table()->isRowHidden(rowOf(id)));
     QCOMPARE(m_form->captionLabel()->text(), QStringLiteral("current alert: %1").arg(id));

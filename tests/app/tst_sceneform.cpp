@@ -229,10 +229,10 @@ void TestSceneForm::saveKeepsWhatTheFormCannotShowOrWasNotChanged()
     QVERIFY(m_form->advancedBox(1)->value());
     QCOMPARE(m_form->smsEditor()->text(), QStringLiteral("Party!"));
 
-    step(m_form->hourSpin(), 1);                    // 22 -> 23
-    m_panel.clickItem(m_form->dayBox(0));           // Monday
-    m_panel.clickItem(m_form->repeatBox());         // repeat
-    m_panel.clickItem(m_form->advancedBox(0));      // Dawn
+    step(m_form->hourSpin(), 1);               // 22 -> 23
+    m_panel.clickItem(m_form->dayBox(0));      // Monday
+    m_panel.clickItem(m_form->repeatBox());    // repeat
+    m_panel.clickItem(m_form->advancedBox(0)); // Dawn
     QVERIFY(m_form->dayBox(0)->value() && m_form->repeatBox()->value() && m_form->advancedBox(0)->value());
     const int writes = recordWrites(5);
     save();
@@ -246,9 +246,9 @@ void TestSceneForm::saveKeepsWhatTheFormCannotShowOrWasNotChanged()
 void TestSceneForm::changedChoicesAreWrittenInTheirCodes()
 {
     choose(1);
-    step(m_form->lightCombo(), 4);  // Evening -> Disable all
-    step(m_form->heatCombo(), -1);  // Warm -> no
-    step(m_form->ingCombo(), 1);    // Pool pump
+    step(m_form->lightCombo(), 4);   // Evening -> Disable all
+    step(m_form->heatCombo(), -1);   // Warm -> no
+    step(m_form->ingCombo(), 1);     // Pool pump
     step(m_form->switchCombo(), -1); // Hall switch
     step(m_form->minuteSpin(), -2);
     m_panel.clickItem(m_form->advancedBox(2)); // Eco off

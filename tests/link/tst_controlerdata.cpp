@@ -628,9 +628,8 @@ void TestControlerData::acknowledgedAlarmWriteBecomesTheMessageState()
     server->setImage(Offset + 2, QByteArray::fromHex("0003") + QByteArray::fromHex("0c40"));
     startLink();
     link->setMessParameters(messages, {});
-    QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty() && alerts.last().messages.size() == 2 &&
-                                 alerts.last().messages.at(0).flags == 0x0C,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !alerts.isEmpty() && alerts.last().messages.size() == 2 && alerts.last().messages.at(0).flags == 0x0C, 5000);
     server->setImage(Offset + 2, QByteArray::fromHex("0009") + QByteArray::fromHex("0440"));
     waitTicks(2);
     if (refusal == QLatin1String("exception"))

@@ -14,7 +14,7 @@
 // A global scene as the controller holds it: its SMS text and its 10-byte activator record (record order).
 struct SimScene
 {
-    int number = 0; // 0..7
+    int number = 0;      // 0..7
     bool hasSms = false; // an empty text empties the slot
     QString sms;
     QByteArray record;
