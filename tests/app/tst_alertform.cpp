@@ -69,6 +69,7 @@ private slots:
     void filtersShowReportedActiveMessagesAndAlarms();
     void smsAndSirenTicksReachTheControllerAndBothStay();
     void activeTickEndsAMessageButNeverRaisesOne();
+    void tickWithoutAccessChangesNothing();
     void outOfRangeCellChangesAreIgnored_data();
     void outOfRangeCellChangesAreIgnored();
     void tableRefreshesAtMostOncePerSecond();
@@ -288,6 +289,29 @@ void TestAlertForm::activeTickEndsAMessageButNeverRaisesOne()
     QTRY_COMPARE_WITH_TIMEOUT(controllerFlags(40), 0x08, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_panel.headerByte(0), 0xFF, 5000); // no alarm left
     QTRY_VERIFY_WITH_TIMEOUT(rowMatches(40, 0x08), 5000);
+}
+
+void TestAlertForm::tickWithoutAccessChangesNothing()
+{
+    report(7, 0x04, 40, 1767225700u);
+    QTRY_VERIFY_WITH_TIMEOUT(rowMatches(7, 0x04), 5000);
+    // The controller stops showing the panel's access key: the link refuses every command.
+    const int keyRegister = PanelFixture::Offset + 38 / 2;
+    QVERIFY(m_panel.command(QStringLiteral("set %1 0").arg(keyRegister)));
+    QTRY_VERIFY_WITH_TIMEOUT(!NCoreApp::instance()->controler().isAuthorized(), 5000);
+    const int commandRegister = PanelFixture::Offset + AlarmCommandByte / 2;
+    const int writes = m_panel.writes(commandRegister);
+    tick(7, AlertForm::SmsColumn);
+    QVERIFY(!cell(7, AlertForm::SmsColumn)->value());
+    QTest::qWait(4 * PanelFixture::PollMs);
+    QCOMPARE(m_panel.writes(commandRegister), writes);
+    QCOMPARE(controllerFlags(7), 0x04);
+    QVERIFY(rowMatches(7, 0x04));
+    // Let in again, the same tick goes through.
+    QVERIFY(m_panel.command(QStringLiteral("set %1 %2").arg(keyRegister).arg(PanelFixture::KeyX)));
+    QTRY_VERIFY_WITH_TIMEOUT(NCoreApp::instance()->controler().isAuthorized(), 5000);
+    tick(7, AlertForm::SmsColumn);
+    QTRY_COMPARE_WITH_TIMEOUT(controllerFlags(7), 0x14, 5000);
 }
 
 void TestAlertForm::outOfRangeCellChangesAreIgnored_data()
