@@ -256,10 +256,12 @@ void AlertForm::refreshRow(int r)
             row.time == 0 ? QStringLiteral("-")
                           : QDateTime::fromSecsSinceEpoch(row.time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     }
-    cells[IdColumn]->setText(QString::number(row.id));
+    if (first || shown.id != row.id)
+        cells[IdColumn]->setText(QString::number(row.id));
     cells[TextColumn]->setText(row.text);
-    // The scale comes from the settings and may change with them, so the text is compared, not the raw value.
-    cells[ValueColumn]->setText(scaledText(row));
+    // The scale comes from the settings and may change with them.
+    if (first || shown.value != row.value || shown.minimum != row.minimum || shown.maximum != row.maximum)
+        cells[ValueColumn]->setText(scaledText(row));
     if (first || shown.flags != row.flags) {
         cells[TypeColumn]->setImage(row.flags & AlarmBit ? m_alarmImage : m_messageImage);
         cells[ActiveColumn]->setValue(row.flags & ActiveBit);
@@ -268,6 +270,9 @@ void AlertForm::refreshRow(int r)
         cells[NotifiedColumn]->setImage(row.flags & NotifiedBit ? m_notifiedImage : m_unnotifiedImage);
     }
     shown.valid = true;
+    shown.id = row.id;
+    shown.minimum = row.minimum;
+    shown.maximum = row.maximum;
     shown.flags = row.flags;
     shown.value = row.value;
     shown.time = row.time;

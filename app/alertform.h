@@ -93,9 +93,12 @@ private:
         // The row's cells, looked up once: a table lookup walks every cell of the grid.
         NTableItem *cells[ColumnCount] = {};
         bool valid = false;
+        quint8 id = 0;
         quint8 flags = 0;
         quint8 value = 0;
         quint32 time = 0;
+        double minimum = 0;
+        double maximum = 0;
     };
     // A change written from the table: it stands for the row until a report shows it or its time is up.
     struct Pending
