@@ -59,6 +59,8 @@ bench: build
 	$(BENCH_DIR)/bench_roomform tick
 	$(BENCH_DIR)/bench_roomform open
 	$(BENCH_DIR)/bench_roomform paint
+	$(BENCH_DIR)/bench_screens alerts
+	$(BENCH_DIR)/bench_screens save
 	$(BENCH_DIR)/bench_panel startup
 	$(BENCH_DIR)/bench_panel idle
 

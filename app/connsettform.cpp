@@ -100,21 +100,23 @@ ConnSettForm::ConnSettForm(QGraphicsItem *parent)
     clocks->setColumnWidth(0, 260);
     clocks->setColumnWidth(1, 160);
     clocks->setColumnWidth(2, 0);
-    clocks->setColumnWidth(3, 200);
+    // Room for "Синхронизировать" beside the clock picture.
+    clocks->setColumnWidth(3, 290);
     clocks->setRowHeight(0, 50);
     clocks->setRowHeight(1, 50);
-    clocks->setRowHeight(2, 40);
+    clocks->setRowHeight(2, 50);
     clocks->addItem(m_labels[ControlerClockLabel], 0, 0);
     clocks->addItem(m_controlerClock, 0, 1);
     clocks->addItem(m_labels[InterfaceClockLabel], 1, 0);
     clocks->addItem(m_interfaceClock, 1, 1);
-    clocks->addItem(m_labels[NoteLabel], 2, 0, 1, 3);
+    clocks->addItem(m_labels[NoteLabel], 2, 0, 1, 4);
     m_sync->setImage(NCoreApp::instance()->loadImage(NResources::path(QStringLiteral("clock.png"))));
     m_sync->setMode(NIconWidget::IconWithText);
     m_sync->setTextColor(Qt::white);
     m_sync->setFont(NCoreApp::instance()->font(4));
     m_sync->setBackgroundColor(QColor(88, 96, 109));
     m_sync->setCornerRadius(6);
+    m_sync->setElide(true);
     clocks->addItem(m_sync, 0, 3, 2, 1);
     m_clockGroup = makeGroup(clocks);
 
@@ -131,7 +133,7 @@ ConnSettForm::ConnSettForm(QGraphicsItem *parent)
     grid->setColumnWidth(0, 30);
     grid->setColumnWidth(1, 0);
     grid->setColumnWidth(2, 30);
-    const qreal rows[] = {10, 230, 10, 190, 10, 90, 0};
+    const qreal rows[] = {10, 230, 10, 200, 10, 90, 0};
     for (int i = 0; i < 7; ++i)
         grid->setRowHeight(i, rows[i]);
     grid->addItem(m_addressGroup, 1, 1);

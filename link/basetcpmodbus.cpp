@@ -325,14 +325,19 @@ QByteArray BaseTCPModbus::GetDataInv(int address, int count)
     return result;
 }
 
-void BaseTCPModbus::SetDataInv(int address, QByteArray data)
+bool BaseTCPModbus::SetDataInv(int address, QByteArray data)
 {
     if (data.size() > MaxTransferBytes || data.size() % 2 || data.isEmpty() || !socket ||
         socket->state() == QAbstractSocket::UnconnectedState)
-        return;
+        return false;
     const QByteArray request = ModbusFrame::writeRequest(quint16(writeTransactionId), address, data);
     const QByteArray reply = exchange(request);
-    if (!reply.isEmpty() && !ModbusFrame::writeReplyMatches(request, reply))
+    if (reply.isEmpty())
+        return false;
+    if (!ModbusFrame::writeReplyMatches(request, reply)) {
         qCDebug(lcLink) << "write of" << data.size() << "bytes at" << address
                         << "not acknowledged:" << reply.toHex(' ');
+        return false;
+    }
+    return true;
 }

@@ -30,7 +30,8 @@ public:
 
     // Transfers, link thread only. Images hold every register low byte first.
     QByteArray GetDataInv(int address, int count);
-    void SetDataInv(int address, QByteArray data);
+    // True when the controller acknowledged the write.
+    bool SetDataInv(int address, QByteArray data);
 
     int getUpdateTimeout() const { return updateTimeout; }
     int getConnectedAddress() const { return connectedAddress; }

@@ -978,7 +978,19 @@ void ControlerData::WriteAlarm(int alarmId, char data)
     QByteArray bytes;
     bytes.append(char(alarmId & 0xFF));
     bytes.append(data);
-    SetDataInv(base + AlarmCommandRegister, bytes);
+    if (!SetDataInv(base + AlarmCommandRegister, bytes))
+        return;
+    // The header reports one message at a time, so the flags of the others are only as fresh as their last
+    // report; the written flags become the message's state, so that a second change starts from the first.
+    QMutexLocker lock(&dataMutex);
+    QList<AlertStruct> messages = reservVariables.messages;
+    for (AlertStruct &message : messages) {
+        if (message.id == quint8(alarmId)) {
+            message.flags = quint8(data);
+            break;
+        }
+    }
+    reservVariables.messages = messages;
 }
 
 void ControlerData::WritePassword(int passw)
@@ -1027,7 +1039,8 @@ void ControlerData::WriteSMS(QString text, int number)
     QList<SceneName> names;
     for (const SceneName &name : qAsConst(sceneNames))
         names.append(name);
-    names[number].name = text.left(7);
+    if (number < names.size())
+        names[number].name = text.left(7);
     sceneNames = names;
 }
 

@@ -240,6 +240,19 @@ NAppSettings::SceneList NAppSettings::globalScenes() const
     return d->sceneList(QStringLiteral("glscene"), textAttribute);
 }
 
+bool NAppSettings::setGlobalSceneName(int position, const QString &text)
+{
+    QList<XML::NodeElementPtr> scenes = d->elementsNamed(QStringLiteral("glscene"));
+    // The same order as globalScenes(): by id, equal ids in file order.
+    std::stable_sort(scenes.begin(), scenes.end(), [](const XML::NodeElementPtr &a, const XML::NodeElementPtr &b) {
+        return quint8(a->text(idAttribute).toInt()) < quint8(b->text(idAttribute).toInt());
+    });
+    if (position < 0 || position >= scenes.size())
+        return false;
+    scenes.at(position)->setAttribute(textAttribute, text);
+    return true;
+}
+
 NAppSettings::SceneList NAppSettings::ingScenes() const
 {
     return d->sceneList(QStringLiteral("ingscn"), valueAttribute);

@@ -81,6 +81,8 @@ public:
     void setValue(int key, const QVariant &value);
 
     SceneList globalScenes() const;
+    // Renames the global scene at position (in globalScenes() order); false when there is none.
+    bool setGlobalSceneName(int position, const QString &text);
     SceneList ingScenes() const;
     SceneList medScenes() const;
     SceneList dopSettings() const;

@@ -135,6 +135,24 @@ void NGridLayout::setRowHidden(int index, bool hidden)
     relayout();
 }
 
+void NGridLayout::setRowsHidden(const QVector<bool> &hidden)
+{
+    const int count = std::min(hidden.size(), kMaxTracks);
+    if (count > 0)
+        ensureTracks(m_rows, count - 1);
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        if (m_rows[i].hidden != hidden.at(i)) {
+            m_rows[i].hidden = hidden.at(i);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    fitHeightToFixedRows();
+    relayout();
+}
+
 void NGridLayout::setHorizontalPadding(qreal padding)
 {
     m_hPadding = padding;

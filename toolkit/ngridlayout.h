@@ -2,6 +2,8 @@
 
 #include "ngraphicswidget.h"
 
+#include <QVector>
+
 #include <QColor>
 #include <QList>
 
@@ -43,6 +45,8 @@ public:
     void setRowHeight(int index, qreal height);
     void setColumnHidden(int index, bool hidden);
     void setRowHidden(int index, bool hidden);
+    // Hides rows 0.. by the flags and lays the grid out once: long tables filter their rows this way.
+    void setRowsHidden(const QVector<bool> &hidden);
     void setHorizontalPadding(qreal padding);
     void setVerticalPadding(qreal padding);
     void setShowGrid(bool show);

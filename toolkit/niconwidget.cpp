@@ -335,7 +335,8 @@ void NIconWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         QString shown = d_iw->text;
         if (d_iw->elide)
             shown = QFontMetricsF(d_iw->font).elidedText(shown, Qt::ElideRight, d_iw->textRect.width());
-        painter->drawText(d_iw->textRect, Qt::AlignVCenter, shown);
+        // A key without a picture centres its label.
+        painter->drawText(d_iw->textRect, d_iw->image.isNull() ? Qt::AlignCenter : Qt::AlignVCenter, shown);
     }
 
     if (d_iw->mode == IconWithCaption && !d_iw->caption.isEmpty()) {

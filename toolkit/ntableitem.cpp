@@ -72,6 +72,9 @@ void NTableItem::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeo
 {
     NGraphicsWidget::geometryChanged(newGeometry, oldGeometry);
     m_switch->setGeometry(0, 0, newGeometry.width(), newGeometry.height());
+    // Cells of hidden rows and columns are folded to nothing; their images and switches must not paint at the
+    // grid's corner.
+    setVisible(newGeometry.width() > 0 && newGeometry.height() > 0);
 }
 
 void NTableItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -125,6 +125,31 @@ NTableItem *NTableWidget::item(int row, int column) const
     return qobject_cast<NTableItem *>(m_body->itemAt(row, column));
 }
 
+void NTableWidget::setRowsHidden(const QVector<bool> &hidden)
+{
+    QVector<bool> flags = hidden.mid(0, m_rowCount);
+    flags.resize(m_rowCount);
+    m_body->setRowsHidden(flags);
+}
+
+bool NTableWidget::isRowHidden(int row) const
+{
+    return row >= 0 && row < m_rowCount && m_body->row(row).hidden;
+}
+
+void NTableWidget::setColumnHidden(int column, bool hidden)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_header->setColumnHidden(column, hidden);
+    m_body->setColumnHidden(column, hidden);
+}
+
+bool NTableWidget::isColumnHidden(int column) const
+{
+    return column >= 0 && column < columnCount() && m_body->column(column).hidden;
+}
+
 NTableItem *NTableWidget::headerItem(int column) const
 {
     return qobject_cast<NTableItem *>(m_header->itemAt(0, column));

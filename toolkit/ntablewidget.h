@@ -3,6 +3,7 @@
 #include "ngraphicswidget.h"
 
 #include <QStringList>
+#include <QVector>
 
 class NFlickable;
 class NGridLayout;
@@ -29,6 +30,12 @@ public:
     void setRowCount(int rows);
     int rowCount() const { return m_rowCount; }
     NTableItem *item(int row, int column) const;
+    // Row filtering: one flag per body row (missing flags show the row); the grid is laid out once.
+    void setRowsHidden(const QVector<bool> &hidden);
+    bool isRowHidden(int row) const;
+    // Hidden columns keep their cells.
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
     NTableItem *headerItem(int column) const;
     NGridLayout *headerGrid() const { return m_header; }
     NGridLayout *bodyGrid() const { return m_body; }

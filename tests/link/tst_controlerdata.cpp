@@ -106,6 +106,8 @@ private slots:
     void lightPageMarksItsLampsWithThePageNumber();
     void shortBlockReadIsStillEmitted();
     void scenesAreaIsDecodedAndWritten();
+    void acknowledgedAlarmWriteBecomesTheMessageState_data();
+    void acknowledgedAlarmWriteBecomesTheMessageState();
     void readOnlyBoolIsNotWrittenButReleased();
     void failedRecordReadWritesNothingButReleases();
     void byteControlWritesTheWidthOfItsType_data();
@@ -609,6 +611,56 @@ void TestControlerData::shortBlockReadIsStillEmitted()
     QCOMPARE(blocks.at(0).data.size(), 4);
     QCOMPARE(blocks.at(1).count, 4);
     QVERIFY(blocks.at(1).data.isEmpty());
+}
+
+void TestControlerData::acknowledgedAlarmWriteBecomesTheMessageState_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("acknowledged") << QString();
+    QTest::newRow("refused by the controller") << "exception";
+    QTest::newRow("refused by the link") << "no access key";
+}
+
+void TestControlerData::acknowledgedAlarmWriteBecomesTheMessageState()
+{
+    QFETCH(QString, refusal);
+    QList<AlertStruct> messages;
+    for (int id : {3, 9}) {
+        AlertStruct message;
+        message.id = quint8(id);
+        messages.append(message);
+    }
+    // The header reports message 3 with flags 0x0C, then moves on to message 9.
+    server->setImage(Offset + 2, QByteArray::fromHex("0003") + QByteArray::fromHex("0c40"));
+    startLink();
+    link->setMessParameters(messages, {});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !alerts.isEmpty() && alerts.last().messages.size() == 2 && alerts.last().messages.at(0).flags == 0x0C, 5000);
+    server->setImage(Offset + 2, QByteArray::fromHex("0009") + QByteArray::fromHex("0440"));
+    waitTicks(2);
+    if (refusal == QLatin1String("exception"))
+        server->setRefuseWrites(true);
+    if (refusal == QLatin1String("no access key")) {
+        setHeaderWord(38, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isAuthorized(), 5000);
+    }
+    server->clearRequests();
+    inLink([this] { link->WriteAlarm(3, char(0x1C)); });
+    waitTicks(2);
+    const bool written = refusal.isEmpty();
+    QCOMPARE(alerts.last().messages.at(0).flags, quint8(written ? 0x1C : 0x0C));
+    QCOMPARE(alerts.last().messages.at(1).flags, quint8(0x04));
+    // The second change starts from the first one.
+    const char next = char(alerts.last().messages.at(0).flags | 0x20);
+    inLink([this, next] { link->WriteAlarm(3, next); });
+    waitTicks(2);
+    QCOMPARE(alerts.last().messages.at(0).flags, quint8(written ? 0x3C : 0x0C));
+    int writes = 0;
+    for (const QByteArray &frame : server->requests())
+        writes += isWrite(frame) ? 1 : 0;
+    QCOMPARE(writes, refusal == QLatin1String("no access key") ? 0 : 2);
+    if (written)
+        QCOMPARE(server->image(Offset + 6, 2), QByteArray::fromHex("033c"));
 }
 
 void TestControlerData::scenesAreaIsDecodedAndWritten()

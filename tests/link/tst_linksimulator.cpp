@@ -253,9 +253,10 @@ void TestLinkSimulator::scenesPageShowsTheConfiguredNames()
     startLink();
     QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), 10000);
-    QCOMPARE(scenes.last().names.at(1).name, QString("Morning"));
-    QCOMPARE(scenes.last().names.at(2).name, QString("Evening"));
-    QCOMPARE(scenes.last().names.at(0).name, QString());
+    // Global scene n of the project is slot n - 1 of the controller.
+    QCOMPARE(scenes.last().names.at(0).name, QString("Morning"));
+    QCOMPARE(scenes.last().names.at(1).name, QString("Evening"));
+    QCOMPARE(scenes.last().names.at(3).name, QString());
     inLink([this] { link->WriteSMS(QStringLiteral("Holiday home"), 4); });
     scenes.clear();
     QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), 10000);

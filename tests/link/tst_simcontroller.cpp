@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 // The simulated controller's behaviour on its memory, without a socket: what the link tests rely on.
@@ -39,6 +40,11 @@ private slots:
     void messagesComeAndGoAndAlarmsAreCounted();
     void operatorCommandsAreCheckedAndAnswered_data();
     void operatorCommandsAreCheckedAndAnswered();
+    void alarmWritesKeepThePanelsChoicesAndReportThem_data();
+    void alarmWritesKeepThePanelsChoicesAndReportThem();
+    void messagesStayPutWithoutRotation();
+    void securityCodeArmsAndDisarms();
+    void defaultSceneRecordsAreValidAndProjectRecordsWin();
 
 private:
     static SimProject project();
@@ -368,7 +374,7 @@ void TestSimController::messagesComeAndGoAndAlarmsAreCounted()
     panelWrites(sim, 40, QByteArray::fromHex("10270000")); // 10000 at wall time 1000
     sim.tick(1005);
     QCOMPARE(sim.memory().dword(40), quint32(10005));
-    QCOMPARE(sim.memory().bytes(76, 8), QByteArray("Morning") + QByteArray(1, '\0')); // slot of scene 1
+    QCOMPARE(sim.memory().bytes(60, 8), QByteArray("Morning") + QByteArray(1, '\0')); // slot of scene 1
 }
 
 void TestSimController::operatorCommandsAreCheckedAndAnswered_data()
@@ -385,11 +391,16 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered_data()
                                   << "error: not a number: x";
     QTest::newRow("missing value") << "set 5"
                                    << "error: unknown command: set 5 (sound N, page N, secure N, alarm ID, "
-                                      "clear, lock, set REG VALUE, get REG, writes REG, status, quit)";
+                                      "clear, lock, set REG VALUE, get REG, writes REG, message ID FLAGS VALUE [TIME], "
+                                      "flags ID, rotate 0|1, status, quit)";
     QTest::newRow("blank line") << "   "
                                 << "";
     QTest::newRow("writes") << "writes 0x101"
                             << "writes 257 = 0";
+    QTest::newRow("message") << "message 2 0x1C 200 5000"
+                             << "ok";
+    QTest::newRow("message not configured") << "message 7 4 1"
+                                            << "error: no message 7";
 }
 
 void TestSimController::operatorCommandsAreCheckedAndAnswered()
@@ -398,6 +409,13 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered()
     QFETCH(QString, reply);
     SimController sim(project());
     QCOMPARE(sim.command(line), reply);
+    if (line.startsWith(QLatin1String("message 2"))) {
+        QCOMPARE(sim.memory().byte(5), quint8(2));
+        QCOMPARE(sim.memory().byte(6), quint8(0x1C));
+        QCOMPARE(sim.memory().byte(7), quint8(200));
+        QCOMPARE(sim.memory().dword(8), quint32(5000));
+        QCOMPARE(sim.memory().byte(0), quint8(1)); // an active alarm (bits 2 and 3) is counted
+    }
     if (line == QLatin1String("sound 3"))
         QCOMPARE(sim.memory().word(14), quint16(3));
     if (line.startsWith(QLatin1String("set 0x")))
@@ -412,6 +430,97 @@ void TestSimController::operatorCommandsAreCheckedAndAnswered()
         QCOMPARE(sim.command("writes 257"), QString("writes 257 = 2"));
         QCOMPARE(sim.command("writes 258"), QString("writes 258 = 0"));
     }
+}
+
+void TestSimController::alarmWritesKeepThePanelsChoicesAndReportThem_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("SMS ticked") << 0x0C << 0x1C << 0x1C;
+    QTest::newRow("siren ticked after SMS") << 0x1C << 0x3C << 0x3C;
+    QTest::newRow("deactivated, choices kept") << 0x3C << 0x38 << 0x38;
+    QTest::newRow("never raised by the panel") << 0x08 << 0x0C << 0x08;
+    QTest::newRow("type stays the controller's") << 0x0C << 0x04 << 0x0C;
+    QTest::newRow("notified mark") << 0x0C << 0x8C << 0x8C;
+}
+
+void TestSimController::alarmWritesKeepThePanelsChoicesAndReportThem()
+{
+    QFETCH(int, held);
+    QFETCH(int, written);
+    QFETCH(int, kept);
+    SimController sim(project());
+    sim.setRotation(false);
+    QCOMPARE(sim.command(QStringLiteral("message 2 %1 77 4000").arg(held)), QString("ok"));
+    QCOMPARE(sim.command("message 1 0x0C 10 3000"), QString("ok")); // the header now reports message 1
+    panelWrites(sim, 12, QByteArray::fromHex("02") + QByteArray(1, char(written)));
+    QCOMPARE(int(sim.messageFlags(2)), kept);
+    // Reported back at once, with its value and time.
+    QCOMPARE(sim.memory().byte(5), quint8(2));
+    QCOMPARE(int(sim.memory().byte(6)), kept);
+    QCOMPARE(sim.memory().byte(7), quint8(77));
+    QCOMPARE(sim.memory().dword(8), quint32(4000));
+    QCOMPARE(sim.memory().word(12), quint16(0));
+    QCOMPARE(int(sim.messageFlags(1)), 0x0C);
+    QCOMPARE(sim.command("flags 2"), QStringLiteral("flags 2 = %1").arg(kept));
+}
+
+void TestSimController::messagesStayPutWithoutRotation()
+{
+    SimController sim(project());
+    sim.setRotation(false);
+    for (int t = 1; t <= 30; ++t)
+        sim.tick(1000 + t);
+    QCOMPARE(sim.memory().byte(5), quint8(0));
+    QCOMPARE(sim.memory().byte(0), quint8(0xFF));
+    QCOMPARE(sim.command("rotate 1"), QString("ok"));
+    for (int t = 31; t <= 40; ++t)
+        sim.tick(1000 + t);
+    QCOMPARE(sim.memory().byte(5), quint8(1));
+}
+
+void TestSimController::securityCodeArmsAndDisarms()
+{
+    SimController sim(project());
+    sim.setSecureCode(482913);
+    const auto enter = [&](quint32 code) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(code, bytes.data());
+        panelWrites(sim, 26, bytes);
+        return int(sim.memory().byte(30));
+    };
+    QCOMPARE(int(sim.memory().byte(30)), int(SimController::Disarmed));
+    QCOMPARE(enter(482913), int(SimController::Armed));
+    QCOMPARE(enter(1234), int(SimController::WrongCodeArmed));
+    QCOMPARE(enter(482913), int(SimController::Disarmed));
+    QCOMPARE(enter(0), int(SimController::WrongCodeDisarmed));
+    QVERIFY(sim.command("status").endsWith(QLatin1String("password 0 secure 2")));
+}
+
+void TestSimController::defaultSceneRecordsAreValidAndProjectRecordsWin()
+{
+    SimProject p = project();
+    SimScene own;
+    own.number = 5;
+    own.hasSms = true;
+    own.sms = QStringLiteral("Gate open");
+    own.record = QByteArray::fromHex("64650203000f1e068155");
+    p.scenes.append(own);
+    SimController sim(p);
+    for (int k = 0; k < 8; ++k) {
+        const QByteArray record = sim.memory().bytes(220 + 10 * k, 10);
+        if (k == 5) {
+            QCOMPARE(record, own.record);
+            continue;
+        }
+        QVERIFY(quint8(record.at(0)) >= 1 && quint8(record.at(0)) <= 4);
+        QVERIFY(quint8(record.at(1)) >= 1 && quint8(record.at(1)) <= 4);
+        QCOMPARE(int(record.at(4)), 0);
+        QVERIFY(quint8(record.at(5)) < 24 && quint8(record.at(6)) < 60);
+        QCOMPARE(int(record.at(7)), 0);
+    }
+    QCOMPARE(sim.memory().bytes(60 + 16 * 5, 8), QByteArray("Gate op") + QByteArray(1, '\0'));
 }
 
 QTEST_APPLESS_MAIN(TestSimController)

@@ -12,6 +12,8 @@ class TestNAppSettings : public QObject
 private slots:
     void init();
 
+    void globalSceneIsRenamedByItsPositionAndSaved_data();
+    void globalSceneIsRenamedByItsPositionAndSaved();
     void keyTableHasNamesAndDefaults_data();
     void keyTableHasNamesAndDefaults();
     void unloadedSettingsReadDefaultsAndRefuseToSave();
@@ -45,6 +47,39 @@ void TestNAppSettings::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
+}
+
+void TestNAppSettings::globalSceneIsRenamedByItsPositionAndSaved_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QStringList>("names"); // by id after renaming to "Sauna"
+    // The file lists ids 7, 2, 5: positions follow the ids.
+    QTest::newRow("first by id") << 0 << true << QStringList{"Sauna", "Away", "Night"};
+    QTest::newRow("last by id") << 2 << true << QStringList{"Day", "Away", "Sauna"};
+    QTest::newRow("past the list") << 3 << false << QStringList{"Day", "Away", "Night"};
+    QTest::newRow("negative") << -1 << false << QStringList{"Day", "Away", "Night"};
+}
+
+void TestNAppSettings::globalSceneIsRenamedByItsPositionAndSaved()
+{
+    QFETCH(int, position);
+    QFETCH(bool, renamed);
+    QFETCH(QStringList, names);
+    const QString path = writeConfig(R"(<config version="2"><glscene id="7" textB="Night"/><glscene id="2" textB="Day"/>
+<glscene id="5" textB="Away"/><timeout value="300"/></config>)");
+    NAppSettings settings;
+    QVERIFY(settings.load(path));
+    QCOMPARE(settings.setGlobalSceneName(position, QStringLiteral("Sauna")), renamed);
+    QVERIFY(settings.save(path));
+    NAppSettings again;
+    QVERIFY(again.load(path));
+    QStringList stored;
+    for (const auto &scene : again.globalScenes())
+        stored.append(scene.second);
+    QCOMPARE(stored, names);
+    QCOMPARE(again.globalScenes().at(0).first, quint8(2));
+    QCOMPARE(again.value(NAppSettings::Timeout).toInt(), 300);
 }
 
 QString TestNAppSettings::writeConfig(const QByteArray &content)

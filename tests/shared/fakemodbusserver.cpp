@@ -132,7 +132,10 @@ void FakeModbusServer::onReadyRead(QTcpSocket *client)
         buffer.remove(0, size);
         m_requests.append(request);
         emit requestReceived(request);
-        perform(client, request, m_script.isEmpty() ? Action() : m_script.takeFirst());
+        Action action = m_script.isEmpty() ? Action() : m_script.takeFirst();
+        if (m_refuseWrites && request.size() > 7 && request.at(7) == 16)
+            action.kind = Action::Exception;
+        perform(client, request, action);
     }
     client->setProperty("pending", buffer);
 }

@@ -54,6 +54,8 @@ public:
     // Reads that touch a register at or beyond address get an "illegal data address" exception,
     // as a controller with less memory would answer; -1 lifts the limit.
     void setReadableLimit(int address) { m_readableLimit = address; }
+    // Writes get an "illegal data address" exception, as a controller that refuses them would answer.
+    void setRefuseWrites(bool refuse) { m_refuseWrites = refuse; }
 
     void setRegister(int address, quint16 value);
     quint16 registerAt(int address) const;
@@ -80,6 +82,7 @@ private:
 
     QTcpServer *m_server = nullptr;
     QList<Action> m_script;
+    bool m_refuseWrites = false;
     QList<QByteArray> m_requests;
     QVector<quint16> m_registers;
     QList<QTcpSocket *> m_clients;

@@ -37,6 +37,8 @@ private slots:
     void tableBuildsCellsAndReportsSwitches();
     void tableCellClicksAndBodyScrolls();
     void tableShrinksAndGrows();
+    void tableFiltersRowsAndHidesColumns_data();
+    void tableFiltersRowsAndHidesColumns();
     void fontProviderIsInjectable();
 };
 
@@ -334,6 +336,54 @@ void TestControls::tableShrinksAndGrows()
     QCOMPARE(table.item(3, 1)->geometry(), QRectF(150, 75, 150, 25));
     table.setRowCount(-3);
     QCOMPARE(table.rowCount(), 0);
+}
+
+void TestControls::tableFiltersRowsAndHidesColumns_data()
+{
+    QTest::addColumn<QVector<bool>>("hidden");
+    QTest::addColumn<int>("shownRow");   // a row expected on screen
+    QTest::addColumn<qreal>("shownTop"); // its top in the body
+    QTest::newRow("first two hidden") << QVector<bool>{true, true, false, false} << 2 << 0.0;
+    QTest::newRow("every other") << QVector<bool>{false, true, false, true} << 2 << 25.0;
+    QTest::newRow("short list shows the rest") << QVector<bool>{true} << 3 << 50.0;
+    QTest::newRow("long list ignores the surplus")
+        << QVector<bool>{false, false, false, false, true, true} << 3 << 75.0;
+}
+
+void TestControls::tableFiltersRowsAndHidesColumns()
+{
+    QFETCH(QVector<bool>, hidden);
+    QFETCH(int, shownRow);
+    QFETCH(qreal, shownTop);
+    SceneFixture f;
+    auto *table = new NTableWidget;
+    table->setGeometry(0, 0, 300, 200);
+    f.scene.addItem(table);
+    table->setHeaderLabels({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    table->setRowCount(4);
+    for (int r = 0; r < 4; ++r)
+        table->item(r, 1)->setKind(NTableItem::ImageKind);
+    table->setRowsHidden(hidden);
+    int shown = 0;
+    for (int r = 0; r < 4; ++r) {
+        const bool expected = r < hidden.size() && hidden.at(r);
+        QCOMPARE(table->isRowHidden(r), expected);
+        // A folded cell neither paints nor takes touches at the corner of the grid.
+        QCOMPARE(table->item(r, 1)->isVisible(), !expected);
+        shown += expected ? 0 : 1;
+    }
+    QCOMPARE(table->bodyGrid()->height(), shown * 25.0);
+    QCOMPARE(table->item(shownRow, 0)->geometry().top(), shownTop);
+    QVERIFY(!table->isRowHidden(4) && !table->isRowHidden(-1));
+
+    table->setColumnHidden(1, true);
+    QVERIFY(table->isColumnHidden(1));
+    QVERIFY(!table->headerItem(1)->isVisible());
+    QCOMPARE(table->item(shownRow, 2)->geometry().left(), 150.0);
+    table->setColumnHidden(1, false);
+    table->setColumnHidden(7, true); // no such column
+    QVERIFY(!table->isColumnHidden(1) && !table->isColumnHidden(7));
+    QCOMPARE(table->item(shownRow, 2)->geometry().left(), 200.0);
 }
 
 void TestControls::fontProviderIsInjectable()

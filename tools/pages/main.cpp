@@ -1,17 +1,26 @@
 // hearthly-pages: opens a project folder as the panel does (settings, catalogue, page files), builds the content
 // page with every room page and its widgets, and renders each page offscreen to a PNG file. The controller link
-// is never started: the pages show the controls as they are before the first poll.
+// is never started: the pages show the controls as they are before the first poll. With --system the alarm,
+// scenes and security pages get what the simulated controller (hearthly-sim's model of the project) would report.
+#include "alertform.h"
+#include "controlerdata.h"
 #include "extsceneswidget.h"
 #include "exttoolwidget.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
+#include "ncombotextwidget.h"
 #include "ncoreapp.h"
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "roomformv1.h"
+#include "sceneform.h"
+#include "secureform.h"
+#include "simcontroller.h"
+#include "simproject.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
@@ -36,6 +45,58 @@ QString fileNameFor(int index, const QString &caption)
     return QStringLiteral("page-%1%2.png")
         .arg(index, 3, 10, QLatin1Char('0'))
         .arg(name.isEmpty() ? QString() : QLatin1Char('-') + name);
+}
+
+// What the controller reports for the project, decoded as the link decodes it: every message the simulator starts
+// with passes through the status header once, then the scenes area.
+struct ControllerPicture
+{
+    bool valid = false;
+    ReservVariables variables;
+    ScenesStruct scenes;
+};
+
+ControllerPicture controllerPicture(const QString &folder, const NAppSettings &settings)
+{
+    ControllerPicture picture;
+    SimProject project;
+    QString error;
+    if (!project.load(folder, &error))
+        return picture;
+    SimController sim(project);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    sim.tick(now);
+    picture.variables.messages = settings.messages();
+    picture.variables.parameters = settings.parameters();
+    for (const SimMessage &message : qAsConst(project.initialMessages)) {
+        sim.command(QStringLiteral("message %1 %2 %3 %4")
+                        .arg(message.id)
+                        .arg(message.flags)
+                        .arg(message.value)
+                        .arg(message.time ? qint64(message.time) : now - 60 * message.id));
+        ControlerData::decodeHeader(sim.memory().bytes(0, ControlerData::HeaderBytes), picture.variables, 0);
+    }
+    ControlerData::decodeHeader(sim.memory().bytes(0, ControlerData::HeaderBytes), picture.variables, 0);
+    ControlerData::decodeScenesArea(sim.memory().bytes(ControlerData::HeaderBytes, ControlerData::ScenesBytes),
+                                    picture.scenes.names, picture.scenes.activators);
+    picture.valid = true;
+    return picture;
+}
+
+void feed(NDeclarativeItem *page, const ControllerPicture &picture)
+{
+    if (!picture.valid)
+        return;
+    if (auto *alerts = qobject_cast<AlertForm *>(page)) {
+        alerts->setRefreshInterval(0);
+        alerts->readyToUpdateResVars(picture.variables);
+    } else if (auto *secure = qobject_cast<SecureForm *>(page)) {
+        secure->readyToUpdateResVars(picture.variables);
+    } else if (auto *scenes = qobject_cast<SceneForm *>(page)) {
+        scenes->readyToUpdateResVars(picture.scenes);
+        scenes->globalCombo()->setValue(1);
+        scenes->SelectGlobalScene(1);
+    }
 }
 
 } // namespace
@@ -64,13 +125,18 @@ int main(int argc, char **argv)
                                     QStringLiteral("Let each page run this many ms before rendering it (so that "
                                                    "weather tiles can fetch their forecast)."),
                                     QStringLiteral("ms"), QStringLiteral("0"));
+    QCommandLineOption languageOption(QStringLiteral("language"),
+                                      QStringLiteral("Catalogue language instead of the project's (en_US, ru_RU)."),
+                                      QStringLiteral("language"));
     parser.addOption(systemOption);
     parser.addOption(dialogOption);
     parser.addOption(settleOption);
+    parser.addOption(languageOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
-        err << "usage: hearthly-pages [--size WxH] [--system] [--settle MS] PROJECT_DIR OUTPUT_DIR\n";
+        err << "usage: hearthly-pages [--size WxH] [--system] [--dialogs] [--settle MS] [--language L] PROJECT_DIR "
+               "OUTPUT_DIR\n";
         return 2;
     }
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -92,6 +158,17 @@ int main(int argc, char **argv)
         err << "no project in " << args.at(0) << "\n";
         return 1;
     }
+    if (parser.isSet(languageOption)) {
+        const QString language = parser.value(languageOption);
+        if (!core->loadLanguage(language)) {
+            err << "no catalogue for " << language << "\n";
+            return 2;
+        }
+        core->settings().setValue(NAppSettings::Language, language);
+    }
+    const ControllerPicture picture = parser.isSet(systemOption)
+                                          ? controllerPicture(QDir(args.at(0)).absolutePath(), core->settings())
+                                          : ControllerPicture();
 
     QGraphicsScene scene(0, 0, width, height);
     scene.setItemIndexMethod(QGraphicsScene::NoIndex); // as the panel's view
@@ -107,6 +184,8 @@ int main(int argc, char **argv)
     int failures = 0;
     for (int i = first; i < stack->count(); ++i) {
         stack->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        feed(stack->widget(i), picture);
         QCoreApplication::processEvents();
         QElapsedTimer settling;
         settling.start();

@@ -41,7 +41,12 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Simulated home-automation controller for the Hearthly panel. Serves Modbus TCP (unit 0, functions 3, 4 "
         "and 16) on 127.0.0.1.\n\nCommands on stdin, one per line: sound N, page N, secure N, alarm ID, clear, "
-        "lock, set REG VALUE, get REG, writes REG (write requests that covered REG), status, quit."));
+        "lock, set REG VALUE, get REG, writes REG (write requests that covered REG), message ID FLAGS VALUE [TIME] "
+        "(report a message with these flag bits, raw value and time), flags ID (a message's flag bits), rotate 0|1 "
+        "(the ten-second message rotation), "
+        "status, quit.\n\nSecurity states: 0 disarmed, 1 armed, 2 wrong code while disarmed, 3 wrong code while "
+        "armed; writing the security code toggles armed.\n\nScenes: \"simscene\" elements of config.xml (id 1..8, "
+        "sms, record as 20 hex digits) give the controller's scene records and SMS texts."));
     parser.addHelpOption();
     const QCommandLineOption projectOption({QStringLiteral("p"), QStringLiteral("project")},
                                            QStringLiteral("Project folder holding config.xml and the page files."),
@@ -56,7 +61,12 @@ int main(int argc, char *argv[])
                                             QStringLiteral("Stop by itself after this many seconds."),
                                             QStringLiteral("seconds"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Report every write."));
-    parser.addOptions({projectOption, portOption, tickOption, durationOption, verboseOption});
+    const QCommandLineOption stillOption(QStringLiteral("no-rotation"),
+                                         QStringLiteral("Messages change only on request, not every ten seconds."));
+    const QCommandLineOption codeOption(QStringLiteral("secure-code"),
+                                        QStringLiteral("The code that arms and disarms (default 1234)."),
+                                        QStringLiteral("code"), QStringLiteral("1234"));
+    parser.addOptions({projectOption, portOption, tickOption, durationOption, verboseOption, stillOption, codeOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -88,8 +98,14 @@ int main(int argc, char *argv[])
     if (!project.load(parser.value(projectOption), &error))
         return fail(error);
 
+    const qint64 secureCode = parser.value(codeOption).toLongLong(&ok);
+    if (!ok || secureCode < 0 || secureCode > 999999999)
+        return fail(QStringLiteral("invalid security code (up to nine digits): %1").arg(parser.value(codeOption)));
+
     SimServer server(project);
     server.setVerbose(parser.isSet(verboseOption));
+    server.controller().setRotation(!parser.isSet(stillOption));
+    server.controller().setSecureCode(secureCode);
     if (!server.start(quint16(port), tickMs, &error)) {
         QTextStream(stderr) << "hearthly-sim: cannot listen on 127.0.0.1:" << port << ": " << error << "\n";
         return 1;

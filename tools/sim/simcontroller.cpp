@@ -2,8 +2,10 @@
 
 #include "controltypes.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTextCodec>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +36,9 @@ constexpr int Activators = 220;
 
 constexpr quint8 FlagActive = 0x04;
 constexpr quint8 FlagAlarm = 0x08;
+constexpr quint8 FlagSms = 0x10;
+constexpr quint8 FlagSiren = 0x20;
+constexpr quint8 FlagNotified = 0x80;
 constexpr quint8 AmbientTemp = 75; // 15 °C in steps of 0.2 °C
 
 // Heating record: byte 0 actual temperature, byte 1 set-point (both in steps of 0.2 °C), byte 3 the heating
@@ -69,6 +74,17 @@ SimController::SimController(const SimProject &project) : m_project(project), m_
     for (const SimControl &control : qAsConst(m_project.others))
         seedControl(control);
     writeScenesArea();
+    for (const SimMessage &message : qAsConst(m_project.initialMessages)) {
+        const bool known = std::any_of(m_project.messages.cbegin(), m_project.messages.cend(),
+                                       [&message](const AlertStruct &m) { return m.id == message.id; });
+        if (!known)
+            continue;
+        MessageState &state = m_messages[message.id];
+        state.flags = message.flags;
+        state.value = message.value;
+        state.time = message.time ? message.time : quint32(QDateTime::currentSecsSinceEpoch());
+        reportMessage(message.id);
+    }
 }
 
 // Every record starts with a value the panel can tell from an empty one, in the layout it decodes.
@@ -117,19 +133,31 @@ void SimController::seedControl(const SimControl &control)
 void SimController::writeScenesArea()
 {
     QTextCodec *codec = QTextCodec::codecForLocale();
-    for (const auto &scene : qAsConst(m_project.sceneNames)) {
-        const int slot = scene.first;
-        if (slot < 0 || slot > 9)
-            continue;
-        QByteArray name = codec->fromUnicode(scene.second).left(7);
+    auto writeName = [&](int slot, const QString &text) {
+        QByteArray name = codec->fromUnicode(text).left(7);
         name.append(QByteArray(16 - name.size(), '\0'));
         m_memory.setBytes(SceneNames + 16 * slot, name);
+    };
+    // Global scene n (numbered from 1 in the project) is slot and record n - 1 of the controller.
+    for (const auto &scene : qAsConst(m_project.sceneNames)) {
+        const int slot = scene.first - 1;
+        if (slot >= 0 && slot <= 9)
+            writeName(slot, scene.second);
     }
     for (int k = 0; k < 8; ++k) {
+        // A plain scene: lighting and heating scenes 1..4 in turn, a morning timer that does not repeat.
         QByteArray record(10, '\0');
-        for (int i = 0; i < 10; ++i)
-            record[i] = char((k + 1) * 16 + i);
+        record[0] = char(k % 4 + 1);
+        record[1] = char((k + 1) % 4 + 1);
+        record[5] = char(6 + k);
+        record[6] = char(k % 2 ? 30 : 0);
         m_memory.setBytes(Activators + 10 * k, record);
+    }
+    for (const SimScene &scene : qAsConst(m_project.scenes)) {
+        if (scene.hasSms)
+            writeName(scene.number, scene.sms);
+        if (scene.record.size() == 10)
+            m_memory.setBytes(Activators + 10 * scene.number, scene.record);
     }
 }
 
@@ -153,33 +181,79 @@ void SimController::tick(qint64 now)
     }
 
     // Every ten seconds one configured message changes state, round the list.
-    if (!m_project.messages.isEmpty() && m_ticks % 10 == 0) {
+    if (m_rotation && !m_project.messages.isEmpty() && m_ticks % 10 == 0) {
         const int index = m_nextMessage++ % m_project.messages.size();
         const quint8 id = m_project.messages.at(index).id;
-        showMessage(index, !m_activeMessages.value(id));
+        showMessage(index, !(m_messages.value(id).flags & FlagActive));
     }
 }
 
 void SimController::showMessage(int index, bool active)
 {
     const AlertStruct &message = m_project.messages.at(index);
-    m_activeMessages[message.id] = active;
-    quint8 flags = active ? FlagActive : 0;
+    MessageState &state = m_messages[message.id];
+    // SMS, siren and notified are the user's and the controller's choices; they outlive activation.
+    quint8 flags = quint8(state.flags & (FlagSms | FlagSiren | FlagNotified));
+    if (active)
+        flags |= FlagActive;
     if (index % 2 == 0)
         flags |= FlagAlarm;
-    m_memory.setByte(MessageId, message.id);
-    m_memory.setByte(MessageFlags, flags);
-    m_memory.setByte(MessageValue, quint8((m_ticks * 37 + index * 50) % 256));
-    m_memory.setDword(MessageTime, m_memory.dword(Clock));
+    // An event that raises an SMS or the siren counts as notified.
+    if (active && (flags & (FlagSms | FlagSiren)))
+        flags |= FlagNotified;
+    state.flags = flags;
+    state.value = quint8((m_ticks * 37 + index * 50) % 256);
+    state.time = m_memory.dword(Clock);
+    reportMessage(message.id);
+}
+
+void SimController::reportMessage(int id)
+{
+    const MessageState state = m_messages.value(id);
+    m_memory.setByte(MessageId, quint8(id));
+    m_memory.setByte(MessageFlags, state.flags);
+    m_memory.setByte(MessageValue, state.value);
+    m_memory.setDword(MessageTime, state.time);
     updateAlarmSummary();
 }
 
 void SimController::updateAlarmSummary()
 {
     int alarms = 0;
-    for (int i = 0; i < m_project.messages.size(); ++i)
-        alarms += (i % 2 == 0 && m_activeMessages.value(m_project.messages.at(i).id)) ? 1 : 0;
+    for (const AlertStruct &message : qAsConst(m_project.messages)) {
+        const quint8 flags = m_messages.value(message.id).flags;
+        alarms += (flags & FlagActive) && (flags & FlagAlarm) ? 1 : 0;
+    }
     m_memory.setByte(AlarmSummary, alarms ? quint8(qMin(alarms, 254)) : 0xFF);
+}
+
+void SimController::alarmCommand(quint8 id, quint8 data)
+{
+    bool known = false;
+    for (const AlertStruct &message : qAsConst(m_project.messages))
+        known = known || message.id == id;
+    if (!id || !known)
+        return;
+    MessageState &state = m_messages[id];
+    // The panel chooses SMS, siren and the notified mark, and may end a message but never raise one; the type
+    // (alarm or message) is the controller's.
+    quint8 flags = quint8(state.flags & ~(FlagSms | FlagSiren | FlagNotified | FlagActive));
+    flags |= data & (FlagSms | FlagSiren | FlagNotified);
+    flags |= state.flags & data & FlagActive;
+    state.flags = flags;
+    reportMessage(id);
+}
+
+void SimController::passwordWritten()
+{
+    // The right code toggles the security function; any other code is reported as wrong and changes nothing.
+    const qint64 code = qint32(m_memory.dword(Password));
+    if (code == m_secureCode) {
+        m_armed = !m_armed;
+        m_memory.setByte(SecureState, m_armed ? Armed : Disarmed);
+    } else {
+        m_memory.setByte(SecureState, m_armed ? WrongCodeArmed : WrongCodeDisarmed);
+    }
 }
 
 QList<int> SimController::lampsOfRoom(int room) const
@@ -265,12 +339,11 @@ void SimController::written(int address, int count, qint64 now)
         m_memory.setByte(HeatCommand, 0);
     }
     if (overlaps(address, count, base + AlarmCommand / 2, 1)) {
-        const quint8 id = m_memory.byte(AlarmCommand);
-        for (int i = 0; i < m_project.messages.size(); ++i)
-            if (id && m_project.messages.at(i).id == id && m_activeMessages.value(id))
-                showMessage(i, false);
+        alarmCommand(m_memory.byte(AlarmCommand), m_memory.byte(AlarmCommand + 1));
         m_memory.setWord(AlarmCommand, 0);
     }
+    if (overlaps(address, count, base + Password / 2, 2))
+        passwordWritten();
     if (overlaps(address, count, base + Clock / 2, 2)) {
         // The panel set the clock; it runs on from there.
         m_clockShift = qint64(m_memory.dword(Clock)) - now;
@@ -304,9 +377,24 @@ QString SimController::command(const QString &line)
                 return QStringLiteral("ok");
             }
         return QStringLiteral("error: no message %1").arg(args.at(0));
+    } else if (verb == QLatin1String("message") && (want(3) || want(4))) {
+        bool known = false;
+        for (const AlertStruct &message : qAsConst(m_project.messages))
+            known = known || message.id == args.at(0);
+        if (!known)
+            return QStringLiteral("error: no message %1").arg(args.at(0));
+        MessageState &state = m_messages[args.at(0)];
+        state.flags = quint8(args.at(1));
+        state.value = quint8(args.at(2));
+        state.time = args.size() > 3 ? quint32(args.at(3)) : m_memory.dword(Clock);
+        reportMessage(args.at(0));
+    } else if (verb == QLatin1String("flags") && want(1)) {
+        return QStringLiteral("flags %1 = %2").arg(args.at(0)).arg(m_messages.value(args.at(0)).flags);
+    } else if (verb == QLatin1String("rotate") && want(1)) {
+        m_rotation = args.at(0) != 0;
     } else if (verb == QLatin1String("clear") && want(0)) {
         for (int i = 0; i < m_project.messages.size(); ++i)
-            if (m_activeMessages.value(m_project.messages.at(i).id))
+            if (m_messages.value(m_project.messages.at(i).id).flags & FlagActive)
                 showMessage(i, false);
     } else if (verb == QLatin1String("lock") && want(0)) {
         m_authorized = false;
@@ -319,13 +407,15 @@ QString SimController::command(const QString &line)
     } else if (verb == QLatin1String("writes") && want(1)) {
         return QStringLiteral("writes %1 = %2").arg(args.at(0)).arg(m_writeCounts.value(args.at(0)));
     } else if (verb == QLatin1String("status") && want(0)) {
-        return QStringLiteral("authorized %1 sound-state %2 password %3")
+        return QStringLiteral("authorized %1 sound-state %2 password %3 secure %4")
             .arg(m_authorized ? 1 : 0)
             .arg(m_memory.byte(SoundState))
-            .arg(m_memory.dword(Password));
+            .arg(m_memory.dword(Password))
+            .arg(m_memory.byte(SecureState));
     } else {
         return QStringLiteral("error: unknown command: %1 (sound N, page N, secure N, alarm ID, clear, lock, "
-                              "set REG VALUE, get REG, writes REG, status, quit)")
+                              "set REG VALUE, get REG, writes REG, message ID FLAGS VALUE [TIME], flags ID, "
+                              "rotate 0|1, status, quit)")
             .arg(line.simplified());
     }
     return QStringLiteral("ok");

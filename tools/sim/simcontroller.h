@@ -26,8 +26,25 @@ public:
     // The panel wrote count registers from address; the controller reacts to its commands.
     void written(int address, int count, qint64 now);
     // An operator command ("sound 3", "page 2", "alarm 4", "clear", "lock", "secure 1",
-    // "set 300 255", "writes 300" - how many write requests have covered register 300); returns a reply line, or an error text beginning with "error".
+    // "set 300 255", "writes 300" - how many write requests have covered register 300, "message 4 0x1C 128 [TIME]",
+    // "rotate 0"); returns a reply line, or an error text beginning with "error".
     QString command(const QString &line);
+
+    // Whether a configured message changes state every ten seconds (on by default).
+    void setRotation(bool on) { m_rotation = on; }
+    bool rotation() const { return m_rotation; }
+    // The code that arms and disarms the security function when the panel writes it.
+    void setSecureCode(qint64 code) { m_secureCode = code; }
+    // Security states this controller reports.
+    enum SecureStates
+    {
+        Disarmed = 0,
+        Armed = 1,
+        WrongCodeDisarmed = 2,
+        WrongCodeArmed = 3
+    };
+    // Flag bits of a message as the controller keeps them.
+    quint8 messageFlags(int id) const { return m_messages.value(id).flags; }
 
     bool authorized() const { return m_authorized; }
 
@@ -42,6 +59,9 @@ private:
     void heatCommand(quint8 code);
     void updateAlarmSummary();
     void showMessage(int index, bool active);
+    void reportMessage(int id);
+    void alarmCommand(quint8 id, quint8 data);
+    void passwordWritten();
     QList<int> lampsOfRoom(int room) const;
 
     SimProject m_project;
@@ -53,7 +73,16 @@ private:
     // Lamp byte 0 per lamp, saved per global scene (key 1..) and per (room << 8 | scene).
     QHash<int, QMap<int, quint8>> m_lightScenes;
     QHash<int, QMap<int, quint8>> m_heatScenes;
-    QMap<int, bool> m_activeMessages; // message id -> active
+    struct MessageState
+    {
+        quint8 flags = 0;
+        quint8 value = 0;
+        quint32 time = 0;
+    };
+    QHash<int, MessageState> m_messages; // by message id
+    bool m_rotation = true;
+    qint64 m_secureCode = 1234;
+    bool m_armed = false;
     int m_nextMessage = 0;
     QHash<int, int> m_writeCounts; // register -> write requests that covered it
 };

@@ -111,6 +111,33 @@ bool SimProject::load(const QString &folder, QString *error)
     messages = settings.messages();
     parameters = settings.parameters();
     sceneNames = settings.globalScenes();
+    XML::XmlDocument config;
+    if (config.readFile(dir.filePath(QStringLiteral("config.xml"))) && config.root()) {
+        for (const XML::NodeElementPtr &child : config.root()->children()) {
+            if (child->name() == QLatin1String("simmessage")) {
+                SimMessage message;
+                message.id = quint8(child->text(QStringLiteral("id")).toInt());
+                message.flags = quint8(child->text(QStringLiteral("flags")).toInt(nullptr, 0));
+                message.value = quint8(child->text(QStringLiteral("value")).toInt(nullptr, 0));
+                message.time = child->text(QStringLiteral("time")).toUInt();
+                if (message.id != 0)
+                    initialMessages.append(message);
+                continue;
+            }
+            if (child->name() != QLatin1String("simscene"))
+                continue;
+            SimScene scene;
+            scene.number = child->text(QStringLiteral("id")).toInt(&ok) - 1;
+            if (!ok || scene.number < 0 || scene.number > 7)
+                continue;
+            scene.hasSms = child->hasAttribute(QStringLiteral("sms"));
+            scene.sms = child->text(QStringLiteral("sms"));
+            const QByteArray record = QByteArray::fromHex(child->text(QStringLiteral("record")).toLatin1());
+            if (record.size() == 10)
+                scene.record = record;
+            scenes.append(scene);
+        }
+    }
 
     const QStringList pages = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : pages) {

@@ -6,24 +6,47 @@
 #include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
 // Qt's Modbus data units count registers in 16 bits: the tables cover 0..65534.
 constexpr int TableSize = 65535;
 
+// Qt's server reports a write only when it changed a value. A controller acts on every write request: the same code
+// entered twice on the keypad arms and then disarms.
+class EveryWriteServer : public QModbusTcpServer
+{
+public:
+    using Notify = std::function<void(QModbusDataUnit::RegisterType, int, int)>;
+    explicit EveryWriteServer(QObject *parent) : QModbusTcpServer(parent) {}
+    void setNotify(Notify notify) { m_notify = std::move(notify); }
+
+protected:
+    bool writeData(const QModbusDataUnit &unit) override
+    {
+        const bool written = QModbusTcpServer::writeData(unit);
+        if (written && m_notify)
+            m_notify(unit.registerType(), unit.startAddress(), int(unit.valueCount()));
+        return written;
+    }
+
+private:
+    Notify m_notify;
+};
+
 } // namespace
 
 SimServer::SimServer(const SimProject &project, QObject *parent)
-    : QObject(parent), m_controller(project), m_server(new QModbusTcpServer(this)), m_timer(new QTimer(this))
+    : QObject(parent), m_controller(project), m_server(new EveryWriteServer(this)), m_timer(new QTimer(this))
 {
     QModbusDataUnitMap map;
     map.insert(QModbusDataUnit::HoldingRegisters, QModbusDataUnit(QModbusDataUnit::HoldingRegisters, 0, TableSize));
     map.insert(QModbusDataUnit::InputRegisters, QModbusDataUnit(QModbusDataUnit::InputRegisters, 0, TableSize));
     m_server->setMap(map);
     m_server->setServerAddress(0);
-    connect(m_server, &QModbusServer::dataWritten, this,
-            [this](QModbusDataUnit::RegisterType table, int address, int size) { onWritten(table, address, size); });
+    static_cast<EveryWriteServer *>(m_server)->setNotify(
+        [this](QModbusDataUnit::RegisterType table, int address, int size) { onWritten(table, address, size); });
     connect(m_timer, &QTimer::timeout, this, &SimServer::tick);
 }
 
