@@ -25,6 +25,9 @@ public:
     ~ConnSettForm() override;
 
     void retranslate() override;
+    // A line above the settings saying why the page is shown (empty hides it).
+    void setNotice(const QString &text);
+    QString notice() const;
     bool isChanged() const { return m_changed; }
 
     QList<NComboNumericWidget *> octets() const { return m_octets; }
@@ -69,4 +72,5 @@ private:
     NGroupBoxWidget *m_clockGroup;
     NGroupBoxWidget *m_reconnectGroup;
     QList<NLabelWidget *> m_labels;
+    NLabelWidget *m_notice;
 };
