@@ -16,6 +16,8 @@ namespace {
 // More links than this in one path is a loop (the kernel gives up at 40 as well).
 constexpr int MaxLinkHops = 40;
 
+// Works on the path as written: QFileInfo's absolute paths fold "dir/.." lexically, which is wrong once dir is a
+// link, so dots are left to the system (existing paths) or taken from the resolved parent (new ones).
 QString resolveHops(const QString &path, int hops)
 {
     if (hops > MaxLinkHops || path.isEmpty())
@@ -25,14 +27,22 @@ QString resolveHops(const QString &path, int hops)
         return info.canonicalFilePath();
     if (info.isSymLink())
         return resolveHops(info.symLinkTarget(), hops + 1);
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath())
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const int slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || trimmed == QLatin1String("/"))
         return QString();
+    const QString parent = slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
+    const QString name = trimmed.mid(slash + 1);
     const QString resolvedParent = resolveHops(parent, hops);
     if (resolvedParent.isEmpty())
         return QString();
-    return resolvedParent == QLatin1String("/") ? resolvedParent + info.fileName()
-                                               : resolvedParent + QLatin1Char('/') + info.fileName();
+    if (name.isEmpty() || name == QLatin1String("."))
+        return resolvedParent;
+    if (name == QLatin1String(".."))
+        return QFileInfo(resolvedParent).absolutePath();
+    return resolvedParent == QLatin1String("/") ? resolvedParent + name : resolvedParent + QLatin1Char('/') + name;
 }
 
 #ifdef Q_OS_UNIX
@@ -77,7 +87,8 @@ PathGuard::Open openWriting(QFile &file, const QString &path, int extraFlags, QI
 
 QString PathGuard::resolve(const QString &path)
 {
-    return resolveHops(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), 0);
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    return resolveHops(absolute, 0);
 }
 
 bool PathGuard::staysInside(const QString &folder, const QString &path)

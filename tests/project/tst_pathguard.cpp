@@ -81,6 +81,8 @@ void TestPathGuard::insideOrOutside_data()
     QTest::newRow("dangling link out") << "config.xml" << "elsewhere/new.xml" << false;
     QTest::newRow("link within") << "config.xml" << "house.hrp/real.xml" << true;
     QTest::newRow("folder link out") << "Archive/x.csv" << "elsewhere" << false;
+    QTest::newRow("dots taken after a link, not before") << "Archive/../x.csv" << "elsewhere" << false;
+    QTest::newRow("dots within") << "img/../config.xml" << QString() << true;
 }
 
 void TestPathGuard::insideOrOutside()
