@@ -248,6 +248,7 @@ void ConnSettForm::onHidden()
     for (NComboNumericWidget *octet : qAsConst(m_octets))
         octets.append(QString::number(int(octet->value())));
     settings.setValue(NAppSettings::IpAddress, octets.join(QLatin1Char('.')));
+    emit settingsChanged();
 }
 
 void ConnSettForm::readyToUpdateResVars(ReservVariables value)

@@ -44,6 +44,8 @@ public:
 
 signals:
     void closeSignal();
+    // The page was left with changed values, now in the settings.
+    void settingsChanged();
 
 public slots:
     void readyToUpdateResVars(ReservVariables value);

@@ -136,7 +136,7 @@ void MainWindow::openProject(QString path)
     m_contentShownReported = false;
     m_pages->setCurrentIndex(m_contentIndex);
     if (!withheld.isEmpty())
-        SettingsFallback::showConnectionPage(m_content, withheld);
+        SettingsFallback::showConnectionPage(m_content, withheld, [this]() { startControlerLink(); });
     m_opening = false;
     ++m_openedProjects;
     emit projectOpened(path);

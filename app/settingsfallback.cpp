@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <memory>
 
 QString SettingsFallback::reason(bool hasConfiguration, bool loaded)
 {
@@ -23,7 +24,8 @@ QString SettingsFallback::reason(bool hasConfiguration, bool loaded)
     return text;
 }
 
-void SettingsFallback::showConnectionPage(MainContentForm *content, const QString &text)
+void SettingsFallback::showConnectionPage(MainContentForm *content, const QString &text,
+                                          const std::function<void()> &addressChosen)
 {
     if (!content)
         return;
@@ -32,6 +34,14 @@ void SettingsFallback::showConnectionPage(MainContentForm *content, const QStrin
     if (!page)
         return;
     page->setNotice(text);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(page, &ConnSettForm::settingsChanged, page, [page, connection, addressChosen]() {
+        QObject::disconnect(*connection);
+        page->setNotice(QString());
+        qCInfo(lcApp) << "connection settings chosen on the connection page";
+        if (addressChosen)
+            addressChosen();
+    });
     stack->setCurrentIndex(RoomConstantsV1::connection);
 }
 

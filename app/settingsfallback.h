@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class MainContentForm;
 
@@ -20,8 +21,10 @@ public:
     // Empty when the link may start; otherwise the text the connection page shows. hasConfiguration: the
     // folder holds a settings file; loaded: it was read.
     static QString reason(bool hasConfiguration, bool loaded);
-    // Makes the connection page current and shows the text on it.
-    static void showConnectionPage(MainContentForm *content, const QString &text);
+    // Makes the connection page current and shows the text on it. Once the user leaves the page with changed
+    // values (an address of their choosing), the text goes and addressChosen runs, once.
+    static void showConnectionPage(MainContentForm *content, const QString &text,
+                                   const std::function<void()> &addressChosen = std::function<void()>());
     // The rectangle with its size within [minimum, the screens' extent] and its position such that the window
     // lies on the screens. Without a real screen the extent is UnknownScreenLimit on each side.
     static QRect clampedGeometry(const QRect &stored, const QSize &minimum);

@@ -3,6 +3,7 @@
 // in tst_hostileproject, inside a network namespace with only loopback.)
 
 #include "connsettform.h"
+#include "ncombonumericwidget.h"
 #include "maincontentform.h"
 #include "ncoreapp.h"
 #include "nresources.h"
@@ -101,9 +102,35 @@ void TestSettingsFallback::connectionPageSaysWhy()
     auto *page = qobject_cast<ConnSettForm *>(content->pageStack()->widget(RoomConstantsV1::connection));
     QVERIFY(page);
     QVERIFY(page->notice().isEmpty());
-    SettingsFallback::showConnectionPage(content, QStringLiteral("No settings here."));
+    int chosen = 0;
+    SettingsFallback::showConnectionPage(content, QStringLiteral("No settings here."), [&chosen]() { ++chosen; });
     QCOMPARE(content->pageStack()->currentIndex(), int(RoomConstantsV1::connection));
     QCOMPARE(page->notice(), QStringLiteral("No settings here."));
+
+    // Left without a change: nothing is chosen, the text stays for the next visit.
+    emit page->closeSignal();
+    QCOMPARE(chosen, 0);
+    QCOMPARE(page->notice(), QStringLiteral("No settings here."));
+
+    // The user sets a loopback address and leaves: it is in the settings, and the link may start, once.
+    // (The edits change the value as the step buttons do: value set, then announced.)
+    content->pageStack()->setCurrentIndex(RoomConstantsV1::connection);
+    const QList<int> octets{127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        page->octets().at(i)->setValue(octets.at(i));
+        emit page->octets().at(i)->valueChanged(octets.at(i));
+    }
+    page->portEdit()->setValue(1502);
+    emit page->portEdit()->valueChanged(1502);
+    emit page->closeSignal();
+    QCOMPARE(chosen, 1);
+    QVERIFY(page->notice().isEmpty());
+    QCOMPARE(NCoreApp::instance()->settings().value(NAppSettings::IpAddress).toString(), QStringLiteral("127.0.0.1"));
+    content->pageStack()->setCurrentIndex(RoomConstantsV1::connection);
+    page->portEdit()->setValue(1503);
+    emit page->portEdit()->valueChanged(1503);
+    emit page->closeSignal();
+    QCOMPARE(chosen, 1);
 }
 
 QTEST_MAIN(TestSettingsFallback)
