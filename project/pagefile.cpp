@@ -844,7 +844,7 @@ template <class Name, class In> BaseControlV1 *readControlElement(const Name &na
 // One streaming pass over a page file straight into the model. Gives exactly what parsing into
 // an element tree and reading that would give, without building the tree: page files are by far
 // the largest input at start-up. False when the text is malformed (the caller then keeps nothing).
-bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
+bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root, bool *tooManyControls)
 {
     enum Kind
     {
@@ -863,10 +863,12 @@ bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
     QVector<Frame> stack;
     bool seenRoot = false;
     const int kind = root->projectKind();
-    const auto readControl = [&reader](const QStringRef &name, const StreamIn &in, BaseRoomV1 *page) {
+    const auto readControl = [&reader, tooManyControls](const QStringRef &name, const StreamIn &in,
+                                                        BaseRoomV1 *page) {
         const int type = ControlTypes::typeOfElement(name);
         if (type != ControlTypes::None && type != ControlTypes::Base && type != ControlTypes::Scene &&
             page->controls().size() >= PageFile::MaxControlsPerPage) {
+            *tooManyControls = true;
             reader.raiseError(QStringLiteral("more than %1 controls on one page").arg(PageFile::MaxControlsPerPage));
             return static_cast<BaseControlV1 *>(nullptr);
         }
@@ -967,8 +969,9 @@ MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileN
         return root;
     }
     QXmlStreamReader reader(data);
-    if (!streamPageFile(reader, root)) {
-        if (reader.errorString().contains(QLatin1String("controls on one page")))
+    bool tooManyControls = false;
+    if (!streamPageFile(reader, root, &tooManyControls)) {
+        if (tooManyControls)
             qCWarning(lcProject).noquote() << "page file" << path << "refused: it holds" << reader.errorString();
         else
             qCDebug(lcProject) << "page file malformed or not a page file:" << path;
