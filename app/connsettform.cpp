@@ -64,7 +64,7 @@ NGroupBoxWidget *makeGroup(NDeclarativeItem *content)
 ConnSettForm::ConnSettForm(QGraphicsItem *parent)
     : NTitledForm(parent), m_port(makeNumber(1, 65535, 1)), m_period(makeNumber(100, 2000, 100)),
       m_offset(new NComboHexWidget), m_reconnect(makeNumber(0, 1440, 1)), m_controlerClock(makeLabel()),
-      m_interfaceClock(makeLabel()), m_sync(new NIconWidget)
+      m_interfaceClock(makeLabel()), m_sync(new NIconWidget), m_notice(makeLabel())
 {
     for (int i = 0; i < LabelCount; ++i)
         m_labels.append(makeLabel());
@@ -139,6 +139,10 @@ ConnSettForm::ConnSettForm(QGraphicsItem *parent)
     grid->addItem(m_addressGroup, 1, 1);
     grid->addItem(m_clockGroup, 3, 1);
     grid->addItem(m_reconnectGroup, 5, 1);
+    m_notice->setTextColor(QColor(255, 200, 80));
+    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notice->setVisible(false);
+    grid->addItem(m_notice, 6, 1);
     setBody(grid);
 
     for (NComboNumericWidget *edit : {m_port, m_period, m_reconnect})
@@ -160,6 +164,17 @@ QString ConnSettForm::clockText(const QDateTime &time)
 QString ConnSettForm::zeroClockText()
 {
     return QStringLiteral("00.00.0000\n00:00:00");
+}
+
+void ConnSettForm::setNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QString ConnSettForm::notice() const
+{
+    return m_notice->text();
 }
 
 void ConnSettForm::changedLocale(QString)
@@ -235,6 +250,7 @@ void ConnSettForm::onHidden()
     for (NComboNumericWidget *octet : qAsConst(m_octets))
         octets.append(QString::number(int(octet->value())));
     settings.setValue(NAppSettings::IpAddress, octets.join(QLatin1Char('.')));
+    emit settingsChanged();
 }
 
 void ConnSettForm::readyToUpdateResVars(ReservVariables value)

@@ -25,6 +25,9 @@ public:
     ~ConnSettForm() override;
 
     void retranslate() override;
+    // A line above the settings saying why the page is shown (empty hides it).
+    void setNotice(const QString &text);
+    QString notice() const;
     bool isChanged() const { return m_changed; }
 
     QList<NComboNumericWidget *> octets() const { return m_octets; }
@@ -41,6 +44,8 @@ public:
 
 signals:
     void closeSignal();
+    // The page was left with changed values, now in the settings.
+    void settingsChanged();
 
 public slots:
     void readyToUpdateResVars(ReservVariables value);
@@ -69,4 +74,5 @@ private:
     NGroupBoxWidget *m_clockGroup;
     NGroupBoxWidget *m_reconnectGroup;
     QList<NLabelWidget *> m_labels;
+    NLabelWidget *m_notice;
 };

@@ -7,6 +7,7 @@
 #include "infoform.h"
 #include "ncoreapp.h"
 #include "nstackwidget.h"
+#include "nterminationhandler.h"
 #include "roomsv1.h"
 #include "sceneform.h"
 #include "secureform.h"
@@ -97,6 +98,9 @@ void MainContentWorker::createElementForms(NStackWidget *mainControl, RoomsV1 *r
             const QList<BaseRoomV1 *> pages = rooms->pagesOfKind(kind);
             for (BaseRoomV1 *page : pages) {
                 QCoreApplication::processEvents();
+                // Asked to stop while a large project opens: the rest of the pages are not worth the wait.
+                if (NTerminationHandler::isRequested())
+                    break;
                 addRoomPage(page);
                 QCoreApplication::processEvents();
             }

@@ -9,7 +9,9 @@
 #include "niconwidget.h"
 #include "nimagewidget.h"
 #include "nstackwidget.h"
+#include "nterminationhandler.h"
 #include "projectstorage.h"
+#include "settingsfallback.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -76,7 +78,10 @@ MainWindow::MainWindow(QWidget *parent) : NQuickView(parent)
 MainWindow::~MainWindow()
 {
     storeGeometry();
+    // Written before the link thread is joined: a stuck exchange must not cost the settings.
+    NCoreApp::instance()->saveProject();
     stopControlerLink();
+    NTerminationHandler::markSaved();
 }
 
 void MainWindow::updateLogHeaders()
@@ -108,7 +113,8 @@ void MainWindow::openProject(QString path)
     setProgress(0);
     QCoreApplication::processEvents();
 
-    if (!core->loadProject(ProjectStorage::dataDirectory() + QDir::separator() + path))
+    const bool configured = core->loadProject(ProjectStorage::dataDirectory() + QDir::separator() + path);
+    if (!configured)
         qCWarning(lcApp) << "project" << path << "has no config.xml; keeping what is loaded";
     QCoreApplication::processEvents();
     setProgress(10);
@@ -124,12 +130,20 @@ void MainWindow::openProject(QString path)
     m_content->buildPages(&core->rooms());
     QCoreApplication::processEvents();
 
-    startControlerLink();
+    // Without settings of its own the project names no controller: the link is not started on built-in
+    // addresses the user never chose; the connection page says why.
+    const QString withheld = SettingsFallback::reason(configured, core->settingsLoaded());
+    if (withheld.isEmpty())
+        startControlerLink();
+    else
+        stopControlerLink(); // the previous project's controller is not this project's
     reportOpened(path);
     setProgress(100);
     m_lastPageRequest = 0;
     m_contentShownReported = false;
     m_pages->setCurrentIndex(m_contentIndex);
+    if (!withheld.isEmpty())
+        SettingsFallback::showConnectionPage(m_content, withheld, [this]() { startControlerLink(); });
     m_opening = false;
     ++m_openedProjects;
     emit projectOpened(path);
@@ -169,8 +183,10 @@ void MainWindow::restoreGeometryFromSettings()
     const NAppSettings &settings = NCoreApp::instance()->settings();
     m_scaleMode = settings.value(NAppSettings::DrawType).toString();
     m_zoomHeight = settings.value(NAppSettings::ZoomHeight).toDouble();
-    const QRect rect(settings.value(NAppSettings::PosX).toInt(), settings.value(NAppSettings::PosY).toInt(),
-                     settings.value(NAppSettings::Width).toInt(), settings.value(NAppSettings::Height).toInt());
+    const QRect rect = SettingsFallback::clampedGeometry(
+        QRect(settings.value(NAppSettings::PosX).toInt(), settings.value(NAppSettings::PosY).toInt(),
+              settings.value(NAppSettings::Width).toInt(), settings.value(NAppSettings::Height).toInt()),
+        minimumSize());
     setGeometry(rect);
     m_normalSize = rect.size();
     m_normalPos = rect.topLeft();

@@ -3,6 +3,7 @@
 #include "applogging.h"
 #include "controladdressing.h"
 #include "nfontprovider.h"
+#include "nimagecache.h"
 #include "nresources.h"
 #include "projectstorage.h"
 
@@ -13,10 +14,6 @@
 namespace {
 
 NCoreApp *s_instance = nullptr;
-
-// Decoded pictures are large (a full-screen background is several MB); past this the cache starts over
-// rather than growing with every picture a long session ever showed.
-constexpr qint64 ImageCacheLimitBytes = qint64(192) * 1024 * 1024;
 
 } // namespace
 
@@ -83,6 +80,7 @@ bool NCoreApp::loadProject(const QString &folder)
     if (configuration.isEmpty()) {
         m_projectDir = folder + QDir::separator();
         m_configurationPath.clear();
+        m_settingsLoaded = false;
         return false;
     }
 
@@ -90,7 +88,7 @@ bool NCoreApp::loadProject(const QString &folder)
     m_configurationPath = QFileInfo(configuration).absoluteFilePath();
     clearImageCache();
 
-    m_settings.load(m_configurationPath);
+    m_settingsLoaded = m_settings.load(m_configurationPath);
     loadLanguage(m_settings.value(NAppSettings::Language).toString());
 
     m_projectFiles = ProjectStorage::pageFiles(folder, QStringLiteral("config.xml"));
@@ -118,36 +116,21 @@ bool NCoreApp::saveProject()
 QImage NCoreApp::loadImage(const QString &name, bool allowNull)
 {
     QImage image;
-    if (!name.isEmpty() && name != QLatin1String("none")) {
-        const bool resource = name.startsWith(QLatin1String(":/"));
-        const QString path = resource ? name : m_projectDir + name;
-        QFileInfo info(path);
-        const QDateTime modified = resource ? QDateTime() : info.lastModified();
-        const qint64 size = info.exists() ? info.size() : -1;
-
-        auto cached = m_images.constFind(path);
-        if (cached != m_images.constEnd() && cached->modified == modified && cached->size == size) {
-            image = cached->image;
-        } else {
-            image.load(path);
-            const qint64 bytes = image.sizeInBytes();
-            if (m_imageBytes + bytes > ImageCacheLimitBytes)
-                clearImageCache();
-            if (cached != m_images.constEnd())
-                m_imageBytes -= cached->image.sizeInBytes();
-            m_images.insert(path, CachedImage{modified, size, image});
-            m_imageBytes += bytes;
-        }
-    }
+    if (!name.isEmpty() && name != QLatin1String("none"))
+        image = NImageCache::instance().image(name.startsWith(QLatin1String(":/")) ? name : m_projectDir + name);
     if (image.isNull() && !allowNull)
-        return loadImage(QStringLiteral(":/resources/no_image.png"), true);
+        return NImageCache::instance().image(QStringLiteral(":/resources/no_image.png"));
     return image;
 }
 
 void NCoreApp::clearImageCache()
 {
-    m_images.clear();
-    m_imageBytes = 0;
+    NImageCache::instance().clear();
+}
+
+int NCoreApp::imageCacheSize() const
+{
+    return NImageCache::instance().size();
 }
 
 QString NCoreApp::soundPath(int number) const

@@ -39,15 +39,18 @@ public:
     QStringList projectFiles() const { return m_projectFiles; }
 
     bool loadProject(const QString &folder);
+    // True when the last loadProject read the project's own settings file; false when it had none or it
+    // could not be read (the settings are then not the project's).
+    bool settingsLoaded() const { return m_settingsLoaded; }
     // Writes the settings file and every changed page tree of the open project. Runs before another project
     // replaces it and when the core object goes away, so that nothing changed in a session is lost.
     bool saveProject();
 
-    // ":/" names are resources, other names files of the project folder. Each file is decoded once: later
-    // lookups share the decoded image until the file changes on disk.
+    // ":/" names are resources, other names files of the project folder, both through the process's one image
+    // cache (NImageCache): each file is decoded once and shared until it changes on disk.
     QImage loadImage(const QString &name, bool allowNull = false);
     void clearImageCache();
-    int imageCacheSize() const { return m_images.size(); }
+    int imageCacheSize() const;
 
     QString soundPath(int number) const;
     void playSound(int number);
@@ -64,15 +67,9 @@ private:
     ~NCoreApp() override;
     static void destroyInstance();
 
-    struct CachedImage
-    {
-        QDateTime modified;
-        qint64 size = -1;
-        QImage image;
-    };
-
     QString m_projectDir;
     QString m_configurationPath;
+    bool m_settingsLoaded = false;
     NFonts m_fonts;
     NLocale m_locale;
     NAppSettings m_settings;
@@ -80,7 +77,4 @@ private:
     RoomsV1 m_rooms;
     NAudioPlayer m_audioPlayer;
     ControlerData m_controler;
-
-    QHash<QString, CachedImage> m_images;
-    qint64 m_imageBytes = 0;
 };

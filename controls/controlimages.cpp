@@ -2,10 +2,11 @@
 
 #include "controlslog.h"
 
+#include "nimagecache.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 
 namespace {
 
@@ -13,8 +14,9 @@ struct ImageCache
 {
     QString folder;
     ControlImages::Loader loader;
-    QHash<QString, QImage> images;
-    int decodes = 0;
+    // Where each name led; the pictures themselves live in the process's one image cache.
+    QHash<QString, QString> resolved;
+    int names = 0;
 };
 
 ImageCache &cache()
@@ -54,14 +56,11 @@ QImage ControlImages::image(const QString &name)
     if (name.isEmpty())
         return QImage();
     ImageCache &c = cache();
-    const auto it = c.images.constFind(name);
-    if (it != c.images.constEnd())
-        return it.value();
-    ++c.decodes;
-    // A name that does not resolve is remembered as null too: retrying it on every poll would hit the disk.
-    const QImage image = c.loader ? c.loader(name) : load(name);
-    c.images.insert(name, image);
-    return image;
+    if (!c.resolved.contains(name)) {
+        ++c.names;
+        c.resolved.insert(name, QString());
+    }
+    return c.loader ? c.loader(name) : load(name);
 }
 
 QString ControlImages::resolve(const QString &name)
@@ -86,28 +85,30 @@ QString ControlImages::resolve(const QString &name)
 
 QImage ControlImages::load(const QString &name)
 {
-    const QString path = resolve(name);
+    ImageCache &c = cache();
+    QString path = c.resolved.value(name);
+    if (path.isEmpty()) {
+        path = resolve(name);
+        c.resolved.insert(name, path);
+    }
     if (path.isEmpty())
         return QImage();
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        qCDebug(lcControls) << "image not readable:" << name << reader.errorString();
-    return image;
+    return NImageCache::instance().image(path);
 }
 
 void ControlImages::clearCache()
 {
-    cache().images.clear();
-    cache().decodes = 0;
+    cache().resolved.clear();
+    cache().names = 0;
+    NImageCache::instance().clear();
 }
 
 int ControlImages::decodeCount()
 {
-    return cache().decodes;
+    return cache().names;
 }
 
 int ControlImages::cacheSize()
 {
-    return cache().images.size();
+    return cache().resolved.size();
 }

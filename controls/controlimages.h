@@ -1,8 +1,9 @@
 #pragma once
 
 // Where control widgets get the pictures their records name: ":/" names from the resources, other names from the
-// project folder. Every name is decoded once and then shared (QImage is implicitly shared), so a page full of
-// identical lamps decodes one file. The application points the lookup at its own loader. GUI thread only.
+// project folder. The pictures come from the process's one image cache (NImageCache), so every name and spelling
+// of a file shares one decoded copy and a page full of identical lamps decodes one file; only where each name
+// leads is remembered here. The application points the lookup at its own loader. GUI thread only.
 
 #include <QImage>
 #include <QString>
@@ -21,7 +22,7 @@ public:
     // Replaces the built-in lookup (an empty loader restores it). Empties the cache.
     static void setLoader(Loader loader);
 
-    // The picture of a name, decoded at most once per name until the cache is cleared. Empty names give null.
+    // The picture of a name, through the loader. Empty names give null.
     static QImage image(const QString &name);
 
     // The built-in lookup: ":/" names as resources; other names relative to the project folder (absolute paths
@@ -30,8 +31,9 @@ public:
     static QImage load(const QString &name);
     static QString resolve(const QString &name);
 
+    // Forgets where names led and drops the idle pictures of the image cache.
     static void clearCache();
-    // How many names went to the loader since the last clear (one per distinct name).
+    // How many distinct names were looked up since the last clear.
     static int decodeCount();
     static int cacheSize();
 };

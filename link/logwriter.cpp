@@ -2,6 +2,8 @@
 
 #include "linklogging.h"
 
+#include "pathguard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,10 +169,16 @@ bool LogWriter::prepareFolder(const QString &projectDir, const QString &folderNa
     if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir())
         return false;
     QDir dir(projectDir);
-    if (QFileInfo(dir.filePath(folderName)).isDir())
+    const QString folder = dir.filePath(folderName);
+    // A project may arrive with the log folder planted as a link elsewhere; rows never leave the project.
+    if (!PathGuard::staysInside(projectDir, folder)) {
+        qCWarning(lcLink) << "not logging into" << folder << "- it is a link that leads out of the project folder";
+        return false;
+    }
+    if (QFileInfo(folder).isDir())
         return true;
     if (!dir.mkdir(folderName)) {
-        qCWarning(lcLink) << "cannot create log folder" << dir.filePath(folderName);
+        qCWarning(lcLink) << "cannot create log folder" << folder;
         return false;
     }
     return true;
@@ -178,9 +186,16 @@ bool LogWriter::prepareFolder(const QString &projectDir, const QString &folderNa
 
 bool LogWriter::appendToFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qCWarning(lcLink) << "cannot open log" << path << file.errorString();
+    // The file is below a folder checked to stay inside the project; a link or FIFO planted under the day's
+    // name is refused rather than followed (a FIFO would also block the GUI thread on open).
+    QFile file;
+    const PathGuard::Open opened = PathGuard::openForAppend(file, path);
+    if (opened == PathGuard::Open::NotRegular) {
+        qCWarning(lcLink) << "not logging into" << path << "- it is a link or not a regular file";
+        return false;
+    }
+    if (opened != PathGuard::Open::Opened) {
+        qCWarning(lcLink) << "cannot open log" << path;
         return false;
     }
     // One write of the whole buffer: another writer appending to the same file cannot split our lines.

@@ -12,7 +12,9 @@
 #include "ipcamcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "mainstructv1.h"
+#include "markuplimits.h"
 #include "palettecontrolv1.h"
+#include "pathguard.h"
 #include "pincodecontrolv1.h"
 #include "projectlogging.h"
 #include "resbtcontrolv1.h"
@@ -845,7 +847,7 @@ template <class Name, class In> BaseControlV1 *readControlElement(const Name &na
 // One streaming pass over a page file straight into the model. Gives exactly what parsing into
 // an element tree and reading that would give, without building the tree: page files are by far
 // the largest input at start-up. False when the text is malformed (the caller then keeps nothing).
-bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
+bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root, bool *tooManyControls)
 {
     enum Kind
     {
@@ -864,6 +866,17 @@ bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
     QVector<Frame> stack;
     bool seenRoot = false;
     const int kind = root->projectKind();
+    const auto readControl = [&reader, tooManyControls](const QStringRef &name, const StreamIn &in,
+                                                        BaseRoomV1 *page) {
+        const int type = ControlTypes::typeOfElement(name);
+        if (type != ControlTypes::None && type != ControlTypes::Base && type != ControlTypes::Scene &&
+            page->controls().size() >= PageFile::MaxControlsPerPage) {
+            *tooManyControls = true;
+            reader.raiseError(QStringLiteral("more than %1 controls on one page").arg(PageFile::MaxControlsPerPage));
+            return static_cast<BaseControlV1 *>(nullptr);
+        }
+        return readControlElement(name, in, page);
+    };
 
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -906,7 +919,7 @@ bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
                 root->appendFloor(floor);
                 readPageAttributes(in, floor);
                 frame = {Floor, floor, nullptr};
-            } else if (BaseControlV1 *control = readControlElement(name, in, root)) {
+            } else if (BaseControlV1 *control = readControl(name, in, root)) {
                 frame = {Control, root, control};
             }
             break;
@@ -917,12 +930,12 @@ bool streamPageFile(QXmlStreamReader &reader, MainStructV1 *root)
                 static_cast<FloorStructV1 *>(parent.page)->appendRoom(room);
                 readPageAttributes(in, room);
                 frame = {Room, room, nullptr};
-            } else if (BaseControlV1 *control = readControlElement(name, in, parent.page)) {
+            } else if (BaseControlV1 *control = readControl(name, in, parent.page)) {
                 frame = {Control, parent.page, control};
             }
             break;
         case Room:
-            if (BaseControlV1 *control = readControlElement(name, in, parent.page))
+            if (BaseControlV1 *control = readControl(name, in, parent.page))
                 frame = {Control, parent.page, control};
             break;
         case Control:
@@ -947,19 +960,26 @@ MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileN
     root->setAddressing(addressing);
 
     const QString path = folder + QLatin1Char('/') + fileName;
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileSize) {
+    QFile file;
+    if (PathGuard::openForRead(file, path) != PathGuard::Open::Opened || file.size() > MaxFileSize) {
         qCDebug(lcProject) << "page file not readable:" << path;
         return root;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcProject) << "page file not readable:" << path;
+    const QByteArray data = file.read(MaxFileSize + 1);
+    file.close();
+    const QString tooMuch = MarkupLimits::check(data);
+    if (!tooMuch.isEmpty() || data.size() > MaxFileSize) {
+        qCWarning(lcProject).noquote() << "page file" << path << "refused: it holds"
+                                       << (tooMuch.isEmpty() ? QStringLiteral("too many bytes") : tooMuch);
         return root;
     }
-    QXmlStreamReader reader(&file);
-    if (!streamPageFile(reader, root)) {
-        qCDebug(lcProject) << "page file malformed or not a page file:" << path;
+    QXmlStreamReader reader(data);
+    bool tooManyControls = false;
+    if (!streamPageFile(reader, root, &tooManyControls)) {
+        if (tooManyControls)
+            qCWarning(lcProject).noquote() << "page file" << path << "refused: it holds" << reader.errorString();
+        else
+            qCDebug(lcProject) << "page file malformed or not a page file:" << path;
         // Nothing of a broken file is kept, as if it had not parsed at all.
         delete root;
         root = new MainStructV1;

@@ -18,6 +18,9 @@ class PageFile
 public:
     // Larger files are not page files a panel can show; they are treated as unreadable.
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    // More controls than this on one page make the file malformed: every control becomes a widget when the
+    // project opens, and a real page holds a few dozen (the project generator goes up to 1,000).
+    static constexpr int MaxControlsPerPage = 2000;
 
     // A new root of the kind the file name says; empty when the file cannot be read or its root
     // element is not subsystems. Its pages carry addressing, from which lamp and heat records take

@@ -7,6 +7,8 @@
 #include "roomstructv1.h"
 #include "uidsource.h"
 
+#include <QFileInfo>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QSet>
 #include <limits>
@@ -78,12 +80,64 @@ RoomsV1::RoomsV1() : d(new RoomsV1Private) {}
 
 RoomsV1::~RoomsV1() = default;
 
+namespace {
+
+// Pages (the root, its floors and rooms) and controls of one tree.
+QPair<int, int> countPages(const MainStructV1 *root)
+{
+    int pages = 1;
+    int controls = root->controls().size();
+    for (const FloorStructV1 *floor : root->floors()) {
+        ++pages;
+        controls += floor->controls().size();
+        for (const RoomStructV1 *room : floor->rooms()) {
+            ++pages;
+            controls += room->controls().size();
+        }
+    }
+    return qMakePair(pages, controls);
+}
+
+} // namespace
+
 bool RoomsV1::load(const QString &folder, const QStringList &fileNames, const ControlAddressing &addressing)
 {
     clear();
     d->addressing = addressing;
-    for (const QString &fileName : fileNames)
-        d->place(PageFile::readPageFile(folder, fileName, addressing));
+    // Every page becomes a screen and every control a widget when the project opens: past these totals a
+    // project could take the panel's memory however its files are split. Trees that would pass them are
+    // refused whole, like malformed files.
+    qint64 bytes = 0;
+    int pageTotal = 0;
+    int controlTotal = 0;
+    bool full = false;
+    for (const QString &fileName : fileNames) {
+        const qint64 size = QFileInfo(folder + QLatin1Char('/') + fileName).size();
+        MainStructV1 *root = nullptr;
+        if (!full && bytes + size <= MaxProjectBytes) {
+            bytes += size;
+            root = PageFile::readPageFile(folder, fileName, addressing);
+            const QPair<int, int> counts = countPages(root);
+            if (pageTotal + counts.first <= MaxPages && controlTotal + counts.second <= MaxControls) {
+                pageTotal += counts.first;
+                controlTotal += counts.second;
+            } else {
+                delete root;
+                root = nullptr;
+            }
+        }
+        if (!root) {
+            full = true;
+            qCWarning(lcProject).noquote()
+                << "page file" << fileName << "refused: the project would hold more than" << MaxPages << "pages,"
+                << MaxControls << "controls or" << MaxProjectBytes / (1024 * 1024) << "MiB of page files";
+            root = new MainStructV1;
+            root->setProjectKind(MainStructV1::kindOfFile(fileName));
+            root->setFileName(fileName);
+            root->setAddressing(addressing);
+        }
+        d->place(root);
+    }
     d->list(d->lightProject);
     d->list(d->heatProject);
     d->list(d->mainProject);

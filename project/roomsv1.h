@@ -18,6 +18,12 @@ class RoomsV1Private;
 class RoomsV1 : private Uncopyable
 {
 public:
+    // What one project may hold in all. The project generator's default (500 pages of 40 controls, 5 MB)
+    // stays well inside; a real house holds a few hundred controls.
+    static constexpr int MaxPages = 2000;
+    static constexpr int MaxControls = 25000;
+    static constexpr qint64 MaxProjectBytes = 256 * 1024 * 1024;
+
     RoomsV1();
     ~RoomsV1();
 

@@ -1,5 +1,9 @@
 #include "xmldocument.h"
 
+#include "markuplimits.h"
+#include "pathguard.h"
+#include "projectlogging.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -80,16 +84,23 @@ bool writeTree(QIODevice *device, const NodeElementPtr &root)
 bool XmlDocument::readFile(const QString &path)
 {
     m_root.reset();
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (PathGuard::openForRead(file, path) != PathGuard::Open::Opened || file.size() > MaxFileSize)
         return false;
-    QXmlStreamReader reader(&file);
-    return parse(reader);
+    const QByteArray data = file.read(MaxFileSize + 1);
+    if (data.size() > MaxFileSize)
+        return false;
+    return readData(data);
 }
 
 bool XmlDocument::readString(const QString &text)
 {
     m_root.reset();
+    const QString tooMuch = MarkupLimits::check(text);
+    if (!tooMuch.isEmpty()) {
+        qCWarning(lcProject).noquote() << "XML text refused: it holds" << tooMuch;
+        return false;
+    }
     QXmlStreamReader reader(text);
     return parse(reader);
 }
@@ -97,6 +108,11 @@ bool XmlDocument::readString(const QString &text)
 bool XmlDocument::readData(const QByteArray &data)
 {
     m_root.reset();
+    const QString tooMuch = MarkupLimits::check(data);
+    if (!tooMuch.isEmpty()) {
+        qCWarning(lcProject).noquote() << "XML text refused: it holds" << tooMuch;
+        return false;
+    }
     QXmlStreamReader reader(data);
     return parse(reader);
 }
@@ -152,6 +168,13 @@ bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    // A file planted as a link to somewhere else would have that file replaced; project files are written
+    // only where they resolve inside their own folder, and the old file stays.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!PathGuard::staysInside(folder, path)) {
+        qCWarning(lcProject).noquote() << "not saving" << path << "- it is a link that leads out of" << folder;
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

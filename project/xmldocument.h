@@ -15,7 +15,11 @@ public:
     // Deeper nesting than this is treated as malformed: no page, settings or weather
     // file comes near it, and the tree is released recursively.
     static constexpr int MaxDepth = 256;
+    // Larger files are no settings, page or weather files; they are not read.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
+    // Only regular files are read (a FIFO would block the reader for good). Texts over the bounds of
+    // MarkupLimits are malformed.
     bool readFile(const QString &path);
     bool readString(const QString &text);
     bool readData(const QByteArray &data);

@@ -1,5 +1,6 @@
 #include "zipreader.h"
 
+#include "pathguard.h"
 #include "projectlogging.h"
 
 #include <QDir>
@@ -9,12 +10,6 @@
 #include <algorithm>
 #include <functional>
 #include <zlib.h>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace zip {
 
@@ -540,24 +535,16 @@ bool ZipReader::extractAll(const QString &destination) const
             continue;
         }
 
+        // A symbolic link, FIFO, device or directory already under the entry's name is left as it is: writing
+        // through a link could leave the destination, and opening a FIFO for writing waits for a reader.
         QFile file;
-#ifdef Q_OS_UNIX
-        // O_NOFOLLOW closes the gap between the check above and the open.
-        const int fd = ::open(QFile::encodeName(absolute).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == ELOOP) {
-            qCWarning(lcProject, "QZip: '%s' is a symbolic link, not written through", qUtf8Printable(absolute));
+        const PathGuard::Open opened = PathGuard::openForWrite(file, absolute);
+        if (opened == PathGuard::Open::NotRegular) {
+            qCWarning(lcProject, "QZip: skipping '%s': a symbolic link or special file is in its place",
+                      qUtf8Printable(absolute));
             continue;
         }
-        const bool opened =
-            fd >= 0 && file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-        if (fd >= 0 && !opened)
-            ::close(fd);
-#else
-        file.setFileName(absolute);
-        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-#endif
-        if (!opened) {
+        if (opened != PathGuard::Open::Opened) {
             qCWarning(lcProject, "QZip: cannot open '%s' for writing", qUtf8Printable(absolute));
             return false;
         }

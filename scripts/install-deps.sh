@@ -13,6 +13,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
     zip unzip ffmpeg xvfb xauth
+    iproute2 util-linux
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 

@@ -1,8 +1,9 @@
 #include "nimageutils.h"
 
+#include "nimagecache.h"
+
 #include "toolkitlog.h"
 
-#include <QImageReader>
 #include <algorithm>
 
 namespace NImageUtils {
@@ -80,20 +81,13 @@ QPointF pointToPercent(qreal x, qreal y, qreal width, qreal height)
 
 QImage loadImage(const QString &name, const QString &fallbackName)
 {
-    QString error;
     if (!name.isEmpty()) {
-        QImageReader reader(name);
-        const QImage image = reader.read();
+        const QImage image = NImageCache::instance().image(name);
         if (!image.isNull())
             return image;
-        error = reader.errorString();
     }
-    if (!fallbackName.isEmpty() && fallbackName != name) {
-        const QImage fallback(fallbackName);
-        if (!fallback.isNull())
-            return fallback;
-    }
-    qCDebug(lcToolkit) << "image not readable:" << name << error;
+    if (!fallbackName.isEmpty() && fallbackName != name)
+        return NImageCache::instance().image(fallbackName);
     return QImage();
 }
 

@@ -8,6 +8,7 @@
 #include "extroomwidget.h"
 #include "extsensorwidget.h"
 #include "extstatuswidget.h"
+#include "nimagecache.h"
 #include "extswitchwidget.h"
 #include "extsystemwidget.h"
 #include "lightcontrolv1.h"
@@ -376,11 +377,8 @@ void TestIconControls::imagesAreDecodedOncePerName()
 {
     ControlsFixture f;
     ControlImages::clearCache();
-    int loads = 0;
-    ControlImages::setLoader([&loads](const QString &name) {
-        ++loads;
-        return ControlImages::load(name);
-    });
+    ControlImages::setLoader(ControlImages::Loader());
+    const int decodesBefore = NImageCache::instance().decodeCount();
     for (int i = 0; i < 20; ++i) {
         LightControlV1 record;
         auto *w = new ExtLightWidget;
@@ -389,8 +387,8 @@ void TestIconControls::imagesAreDecodedOncePerName()
         record.setOffFlag(i % 2);
         w->updateControl(&record);
     }
-    QCOMPARE(loads, 2); // lightoff.png and lighton.png
-    QCOMPARE(ControlImages::decodeCount(), 2);
+    QCOMPARE(ControlImages::decodeCount(), 2); // lightoff.png and lighton.png
+    QCOMPARE(NImageCache::instance().decodeCount() - decodesBefore, 2);
     // Decoded pictures are shared, not copied.
     QCOMPARE(ControlImages::image(QStringLiteral("img/lighton.png")).constBits(),
              ControlImages::image(QStringLiteral("img/lighton.png")).constBits());

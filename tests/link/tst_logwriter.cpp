@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime Now(QDate(2026, 3, 5), QTime(14, 7, 9));
@@ -105,6 +107,8 @@ private slots:
     void dayFileThatCannotBeOpenedIsRetried();
     void noProjectFolderWritesNothing_data();
     void noProjectFolderWritesNothing();
+    void logsNeverLeaveTheProjectFolder_data();
+    void logsNeverLeaveTheProjectFolder();
 
     void headerTextsComeFromTheCatalogue_data();
     void headerTextsComeFromTheCatalogue();
@@ -544,6 +548,54 @@ void TestLogWriter::noProjectFolderWritesNothing()
     QVERIFY(!archive);
     // Nothing appeared anywhere: not in the working folder, not as a new project folder.
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestLogWriter::logsNeverLeaveTheProjectFolder_data()
+{
+    QTest::addColumn<QString>("planted"); // what the project holds in place of a log folder or file
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("archive folder links out") << "folder link" << true;
+    QTest::newRow("alarm folder links out") << "folder link" << false;
+    QTest::newRow("archive file links out") << "file link" << true;
+    QTest::newRow("alarm file links out") << "file link" << false;
+    QTest::newRow("archive file is a FIFO") << "fifo" << true;
+    QTest::newRow("alarm file is a FIFO") << "fifo" << false;
+}
+
+void TestLogWriter::logsNeverLeaveTheProjectFolder()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, archive);
+    const QString project = dir->filePath(QStringLiteral("house.hrp"));
+    const QString outside = dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(QDir().mkpath(outside));
+    const QString folderName = archive ? QStringLiteral("Archive") : QStringLiteral("Alarms");
+    const QString fileName = archive ? LogWriter::archiveFileName(Now.date()) : LogWriter::alarmFileName(Now.date());
+    QFile victim(outside + QLatin1Char('/') + fileName);
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    if (planted == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(outside, project + QLatin1Char('/') + folderName));
+    } else {
+        QVERIFY(QDir(project).mkdir(folderName));
+        const QString path = project + QLatin1Char('/') + folderName + QLatin1Char('/') + fileName;
+        if (planted == QLatin1String("file link"))
+            QVERIFY(QFile::link(victim.fileName(), path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    QList<AlertStruct> messages = records("1:Smoke:0:100");
+    ReservVariables v = withMessages(messages);
+    LogWriter writer;
+    QVERIFY(writer.writeAlarms(v, project, Now));
+    v.messages[0].flags = 0x0C;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not logging into")));
+    QVERIFY(!(archive ? writer.writeArchive(v, project, Now) : writer.writeAlarms(v, project, Now)));
+    QCOMPARE(readAll(victim.fileName()), QByteArray("precious"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{fileName});
 }
 
 void TestLogWriter::headerTextsComeFromTheCatalogue_data()

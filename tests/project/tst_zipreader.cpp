@@ -10,7 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <future>
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 using zip::ZipFileInfo;
 using zip::ZipReader;
@@ -192,6 +196,8 @@ private slots:
     void backslashSeparatorsBecomeFolders();
     void symbolicLinkEntriesAreNeverCreated();
     void existingSymbolicLinksAreNeverWrittenThrough();
+    void specialFilesInPlaceAreSkippedWithoutBlocking_data();
+    void specialFilesInPlaceAreSkippedWithoutBlocking();
     void filesGetTheirParentFoldersEvenWithoutDirectoryEntries();
     void extractionStopsWhenAFileCannotBeCreated();
     void notAZipExtractsNothingAndSucceeds();
@@ -670,6 +676,51 @@ void TestZipReader::existingSymbolicLinksAreNeverWrittenThrough()
     QCOMPARE(readAll(destination + "/fine.txt"), QByteArray("fine"));
     QVERIFY(QFileInfo(destination + "/linkfile").isSymLink());
     QVERIFY(QFileInfo(destination + "/dangling").isSymLink());
+}
+
+void TestZipReader::specialFilesInPlaceAreSkippedWithoutBlocking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to a fifo") << "link";
+}
+
+void TestZipReader::specialFilesInPlaceAreSkippedWithoutBlocking()
+{
+    QFETCH(QString, kind);
+    const QString destination = m_dir->filePath("dest");
+    QVERIFY(QDir().mkpath(destination + "/house.hrp"));
+    const QString planted = destination + "/house.hrp/config.xml";
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath("pipe")).constData(), 0600), 0);
+        QVERIFY(QFile::link(m_dir->filePath("pipe"), planted));
+    }
+    QVERIFY(writeFile(destination + "/house.hrp/old.xml", "old"));
+
+    Fixture fixture = buildZip({stored("house.hrp/config.xml", "<config/>"), deflated("house.hrp/old.xml", "new"),
+                                stored("house.hrp/main_config.xml", "<subsystems/>")});
+    QBuffer buffer(&fixture.bytes);
+    ZipReader reader(&buffer);
+    if (kind == "fifo")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("skipping '.*config.xml': a symbolic link or special file"));
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("config.xml' is a symbolic link, not written through"));
+    // Run aside, so that an extraction stuck on the FIFO fails this test instead of hanging it.
+    auto done = std::async(std::launch::async, [&reader, &destination]() { return reader.extractAll(destination); });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        QFile unblock(planted);
+        unblock.open(QIODevice::ReadOnly);
+        done.wait();
+        QFAIL("extraction blocked on the special file");
+    }
+    QVERIFY(done.get());
+    // The special file is left as it was, and the other entries are written.
+    QCOMPARE(QFileInfo(planted).isFile(), false);
+    QVERIFY(QFileInfo(planted).exists());
+    QCOMPARE(readAll(destination + "/house.hrp/old.xml"), QByteArray("new"));
+    QCOMPARE(readAll(destination + "/house.hrp/main_config.xml"), QByteArray("<subsystems/>"));
 }
 
 void TestZipReader::filesGetTheirParentFoldersEvenWithoutDirectoryEntries()

@@ -10,6 +10,7 @@
 #include "maincontentworker.h"
 #include "ncombotextwidget.h"
 #include "ncoreapp.h"
+#include "nimagecache.h"
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "roomformv1.h"
@@ -153,6 +154,8 @@ int main(int argc, char **argv)
     }
 
     NResources::init();
+    // Pictures are drawn at most at the rendered size, whatever screen the renderer runs on.
+    NImageCache::instance().setDrawBound(QSize(width, height));
     NCoreApp *core = NCoreApp::instance();
     if (!core->loadProject(QDir(args.at(0)).absolutePath())) {
         err << "no project in " << args.at(0) << "\n";
