@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""GStreamer RTSP server on 127.0.0.1 for the media tests: rtspcam.py PORT h264|jpeg WIDTH HEIGHT RATE."""
+"""GStreamer RTSP server of H.264 on 127.0.0.1 for the media tests: rtspcam.py PORT h264 WIDTH HEIGHT RATE."""
 import sys
 
 import gi
