@@ -9,6 +9,7 @@
 #include "controlimages.h"
 #include "controltexts.h"
 #include "controltypes.h"
+#include "extavwidget.h"
 #include "dyntextcontrolv1.h"
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
@@ -16,6 +17,7 @@
 #include "extbytecontrol.h"
 #include "extheatwidget.h"
 #include "extlightwidget.h"
+#include "extmjpegwidget.h"
 #include "extpalettewidget.h"
 #include "extpincodewidget.h"
 #include "extroomwidget.h"
@@ -306,9 +308,21 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
         widget = w;
         break;
     }
-    case ControlTypes::Weather:
-    case ControlTypes::IpCam:
+    case ControlTypes::IpCam: {
+        auto *w = new ExtMjpegWidget(m_content);
+        w->setControl(static_cast<IpCamControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
+        widget = w;
+        break;
+    }
     case ControlTypes::AVCam: {
+        auto *w = new ExtAVWidget(m_content);
+        w->setControl(static_cast<AVCamControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);
+        widget = w;
+        break;
+    }
+    case ControlTypes::Weather: {
         // Camera and weather tiles get their own widgets with the media and weather parts; until then a plain
         // tile with the record's name stands in their place.
         auto *w = new NIconWidget(m_content);

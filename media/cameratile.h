@@ -1,0 +1,59 @@
+#pragma once
+
+// The parts both camera tiles share: the grid with the picture, the caption, the tools button, the seven PTZ
+// buttons and the "no connection" notice over the picture. Built into a tile's content; the items belong to the
+// tile's item tree. GUI thread only.
+
+#include <QSize>
+#include <QString>
+
+class ExtToolWidget;
+class NBaseWidget;
+class NGridLayout;
+class NIconWidget;
+class NImageWidget;
+class NLabelWidget;
+class QPainter;
+
+class CameraTile
+{
+public:
+    enum Button
+    {
+        Left,
+        Right,
+        Up,
+        Down,
+        Home,
+        ZoomIn,
+        ZoomOut,
+        ButtonCount
+    };
+
+    explicit CameraTile(NBaseWidget *tile);
+
+    void setCaption(const QString &caption, bool visible);
+    void setToolsVisible(bool visible);
+    // Toggles the PTZ buttons; returns whether they are now shown.
+    bool toggleButtons();
+    void showNoPicture();
+    void setCameraDown(bool down);
+
+    // The picture's size in device pixels, as last painted: what a frame needs to be decoded at.
+    QSize drawnSize() const;
+    // Called from the tile's paint with its painter: notices the view's scale. True when the drawn size changed.
+    bool noticePaintScale(const QPainter *painter);
+
+    static void paintRound(QPainter *painter, const NBaseWidget *tile);
+
+    NGridLayout *grid = nullptr;
+    NImageWidget *picture = nullptr;
+    NLabelWidget *caption = nullptr;
+    NLabelWidget *notice = nullptr;
+    NIconWidget *tools = nullptr;
+    ExtToolWidget *buttons[ButtonCount] = {};
+    bool buttonsShown = false;
+
+private:
+    qreal m_scale = 1.0;
+};
