@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -59,12 +61,17 @@ int main(int argc, char **argv)
     parser.addOption(sizeOption);
     QCommandLineOption dialogOption(QStringLiteral("dialogs"),
                                     QStringLiteral("Also render each room page with its save-scene dialog open."));
+    // Camera tiles show a picture only once their stream has delivered one.
+    QCommandLineOption settleOption(QStringLiteral("settle"),
+                                    QStringLiteral("Let each page run this many ms before it is rendered (default 0)."),
+                                    QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOption(systemOption);
     parser.addOption(dialogOption);
+    parser.addOption(settleOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
-        err << "usage: hearthly-pages [--size WxH] [--system] PROJECT_DIR OUTPUT_DIR\n";
+        err << "usage: hearthly-pages [--size WxH] [--system] [--settle MS] PROJECT_DIR OUTPUT_DIR\n";
         return 2;
     }
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
@@ -101,6 +108,11 @@ int main(int argc, char **argv)
     for (int i = first; i < stack->count(); ++i) {
         stack->setCurrentIndex(i);
         QCoreApplication::processEvents();
+        if (parser.value(settleOption).toInt() > 0) {
+            QEventLoop settle;
+            QTimer::singleShot(qMin(parser.value(settleOption).toInt(), 60000), &settle, &QEventLoop::quit);
+            settle.exec();
+        }
         auto *room = qobject_cast<RoomFormV1 *>(stack->widget(i));
         const QString caption = room ? room->caption() : QStringLiteral("system");
         const auto render = [&](const QString &fileName) {
