@@ -59,6 +59,10 @@ bench: build
 	$(BENCH_DIR)/bench_roomform paint
 	$(BENCH_DIR)/bench_panel startup
 	$(BENCH_DIR)/bench_panel idle
+	$(BENCH_DIR)/bench_media cpu
+	$(BENCH_DIR)/bench_media latency
+	$(BENCH_DIR)/bench_media memory
+	$(BENCH_DIR)/bench_media stop
 
 # Every fuzz target for FUZZ_SECONDS (default 60) each; prints executions and findings per target.
 FUZZ_SECONDS ?= 60

@@ -299,8 +299,10 @@ void FFPlayer::stop()
     session->wake.notify_all();
     d->decodedBefore += session->decoded;
     d->replacedBefore += session->replaced;
-    // FFmpeg looks at the interrupt callback at least every 100 ms while it blocks; a name lookup does not.
-    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    // FFmpeg looks at the interrupt callback every 100 ms while it waits on a socket, and a name lookup never:
+    // the GUI thread waits a little less than that and leaves a worker that is still inside FFmpeg to finish on
+    // its own. It holds the session, not the player, and posts nothing any more.
+    const auto until = Clock::now() + std::chrono::milliseconds(90);
     while (!session->finished && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (session->finished)

@@ -38,8 +38,8 @@ public:
     // Starts the worker unless one is running.
     void open(const QUrl &url);
     void play();
-    // Ends the worker: interrupts FFmpeg and any pause, then waits for the thread briefly. A thread stuck where
-    // nothing can interrupt it (a host name lookup) is left to end by itself; it delivers nothing any more.
+    // Ends the worker: interrupts FFmpeg and any pause, then waits for the thread at most 90 ms. A worker that
+    // FFmpeg has not yet let go of is left to end by itself; it delivers nothing any more.
     void stop();
     void setReconnect(bool reconnect);
     bool reconnect() const;

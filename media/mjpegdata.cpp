@@ -248,11 +248,13 @@ QImage MjpegData::decode(const QByteArray &jpeg) const
     QImageReader reader(&buffer, isJpeg ? QByteArrayLiteral("jpeg") : QByteArray());
     if (isJpeg && d->decodeSize.isValid() && !d->decodeSize.isEmpty()) {
         const QSize full = reader.size();
-        if (full.isValid()) {
+        if (full.isValid() && !full.isEmpty()) {
+            // The picture is fitted into the tile with its aspect kept; that fitted size is what must be covered.
+            const QSize drawn = full.scaled(d->decodeSize, Qt::KeepAspectRatio);
             // libjpeg scales by 1/2, 1/4 or 1/8 while it decodes, almost for free; the painter does the rest.
             int factor = 1;
             for (int k : {8, 4, 2}) {
-                if (full.width() / k >= d->decodeSize.width() && full.height() / k >= d->decodeSize.height()) {
+                if (full.width() / k >= drawn.width() && full.height() / k >= drawn.height()) {
                     factor = k;
                     break;
                 }
@@ -262,6 +264,9 @@ QImage MjpegData::decode(const QByteArray &jpeg) const
                                            (full.height() + factor - 1) / factor));
         }
     }
+    // Below 50 Qt's JPEG reader takes libjpeg's fast integer DCT and plain chroma upsampling: a third less work,
+    // and the difference is not visible in a moving camera picture.
+    reader.setQuality(40);
     QImage image = reader.read();
     if (!image.isNull() && image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_RGB32);

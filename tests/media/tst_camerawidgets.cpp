@@ -164,11 +164,11 @@ void TestCameraWidgets::streamTilePlaysOnlyWhileVisible()
     QTRY_VERIFY_WITH_TIMEOUT(widget.player()->state() == FFPlayer::Playing, 15000);
     // 640x360 into the 320x230 picture: scaled while converted, aspect kept.
     QTRY_COMPARE_WITH_TIMEOUT(widget.tile()->picture->image()->size(), QSize(320, 180), 15000);
-    QVERIFY(FFPlayer::liveWorkers() == 1);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 1);
 
     widget.setVisible(false);
     QVERIFY(!widget.player()->isRunning());
-    QCOMPARE(FFPlayer::liveWorkers(), 0);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 0);
     QCOMPARE(*widget.tile()->picture->image(), ControlImages::image(QStringLiteral("none.png")));
     m_fixture->scene.removeItem(&widget);
 }

@@ -85,7 +85,7 @@ void TestFFPlayer::playsStreamsOfRealServers()
     QVERIFY2(colours.size() >= 4, qPrintable(QString::number(colours.size())));
     player.stop();
     QVERIFY(!player.isRunning());
-    QCOMPARE(FFPlayer::liveWorkers(), 0);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 0);
 }
 
 void TestFFPlayer::pictureSizeFollowsEachFrame()
@@ -165,9 +165,9 @@ void TestFFPlayer::stopWhileTheCameraIsSilentLeavesNoThread()
     QTest::qWait(200);
     QVERIFY(player.isRunning());
     player.stop();
-    // stop() waits only briefly for the worker; it returned with the worker joined, not left behind.
+    // stop() returned; the worker is gone from the player at once and from the process right after.
     QVERIFY(!player.isRunning());
-    QCOMPARE(FFPlayer::liveWorkers(), 0);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 0);
     QCOMPARE(player.state(), FFPlayer::Closed);
 }
 
@@ -200,14 +200,14 @@ void TestFFPlayer::stopDuringTheRetryPauseLeavesNoThread()
     QTRY_VERIFY(player.isCameraDown()); // now in its minute-long pause
     player.stop();
     QVERIFY(!player.isRunning());
-    QCOMPARE(FFPlayer::liveWorkers(), 0);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 0);
     QVERIFY(!player.isCameraDown());
     // A following open starts a fresh worker.
     player.open(QUrl(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(CameraPeer::freePort())));
     QVERIFY(player.isRunning());
-    QCOMPARE(FFPlayer::liveWorkers(), 1);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 1);
     player.stop();
-    QCOMPARE(FFPlayer::liveWorkers(), 0);
+    QTRY_COMPARE(FFPlayer::liveWorkers(), 0);
 }
 
 void TestFFPlayer::slowGuiThreadFindsOnePictureWaiting()

@@ -64,7 +64,8 @@ void TestMjpegData::framesFromFfmpegAreDecodedAtTheDrawnSize_data()
     QTest::newRow("full size") << QSize() << QSize(640, 480);
     QTest::newRow("exact half") << QSize(320, 240) << QSize(320, 240);
     QTest::newRow("just under half") << QSize(300, 200) << QSize(320, 240);
-    QTest::newRow("just over half") << QSize(330, 200) << QSize(640, 480);
+    QTest::newRow("just over half") << QSize(330, 250) << QSize(640, 480);
+    QTest::newRow("wide box, picture fitted by height") << QSize(400, 120) << QSize(160, 120);
     QTest::newRow("tiny") << QSize(60, 40) << QSize(80, 60);
 }
 
