@@ -4,13 +4,14 @@
 // buttons and the "no connection" notice over the picture. Built into a tile's content; the items belong to the
 // tile's item tree. GUI thread only.
 
+#include "exttoolwidget.h"
+#include "nbasewidget.h"
+#include "niconwidget.h"
+
 #include <QSize>
 #include <QString>
 
-class ExtToolWidget;
-class NBaseWidget;
 class NGridLayout;
-class NIconWidget;
 class NImageWidget;
 class NLabelWidget;
 class QPainter;
@@ -45,6 +46,19 @@ public:
     bool noticePaintScale(const QPainter *painter);
 
     static void paintRound(QPainter *painter, const NBaseWidget *tile);
+
+    // The tools button and the PTZ buttons to the tile's slots of the same names.
+    template <class Tile> void connectButtons(Tile *t)
+    {
+        QObject::connect(tools, &NBaseWidget::clicked, t, &Tile::showHideTools);
+        QObject::connect(buttons[Left], &NBaseWidget::clicked, t, &Tile::buttonLeftClick);
+        QObject::connect(buttons[Right], &NBaseWidget::clicked, t, &Tile::buttonRightClick);
+        QObject::connect(buttons[Up], &NBaseWidget::clicked, t, &Tile::buttonUpClick);
+        QObject::connect(buttons[Down], &NBaseWidget::clicked, t, &Tile::buttonDownClick);
+        QObject::connect(buttons[Home], &NBaseWidget::clicked, t, &Tile::buttonHomeClick);
+        QObject::connect(buttons[ZoomIn], &NBaseWidget::clicked, t, &Tile::buttonZoominClick);
+        QObject::connect(buttons[ZoomOut], &NBaseWidget::clicked, t, &Tile::buttonZoomoutClick);
+    }
 
     NGridLayout *grid = nullptr;
     NImageWidget *picture = nullptr;

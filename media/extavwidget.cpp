@@ -31,14 +31,7 @@ public:
 ExtAVWidget::ExtAVWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtAVWidgetPrivate(this))
 {
     d->player.setReconnect(true);
-    connect(d->tile.tools, &NBaseWidget::clicked, this, &ExtAVWidget::showHideTools);
-    connect(d->tile.buttons[CameraTile::Left], &NBaseWidget::clicked, this, &ExtAVWidget::buttonLeftClick);
-    connect(d->tile.buttons[CameraTile::Right], &NBaseWidget::clicked, this, &ExtAVWidget::buttonRightClick);
-    connect(d->tile.buttons[CameraTile::Up], &NBaseWidget::clicked, this, &ExtAVWidget::buttonUpClick);
-    connect(d->tile.buttons[CameraTile::Down], &NBaseWidget::clicked, this, &ExtAVWidget::buttonDownClick);
-    connect(d->tile.buttons[CameraTile::Home], &NBaseWidget::clicked, this, &ExtAVWidget::buttonHomeClick);
-    connect(d->tile.buttons[CameraTile::ZoomIn], &NBaseWidget::clicked, this, &ExtAVWidget::buttonZoominClick);
-    connect(d->tile.buttons[CameraTile::ZoomOut], &NBaseWidget::clicked, this, &ExtAVWidget::buttonZoomoutClick);
+    d->tile.connectButtons(this);
     d->playerConnections << connect(&d->player, &FFPlayer::contentDidOpened, this, &ExtAVWidget::contentDidOpened)
                          << connect(&d->player, &FFPlayer::contentDidClosed, this, &ExtAVWidget::contentDidClosed)
                          << connect(&d->player, &FFPlayer::updateVideoFrame, this, &ExtAVWidget::updateVideoFrame)
@@ -66,17 +59,7 @@ void ExtAVWidget::setControl(const AVCamControlV1 *record)
     d->path = record->initial();
     d->user = record->login();
     d->password = record->password();
-    d->ptz.setHost(record->ipaddress());
-    d->ptz.setPort(record->port());
-    d->ptz.setLogin(record->login());
-    d->ptz.setPassword(record->password());
-    d->ptz.setMoveLeft(record->ptzMoveLeft());
-    d->ptz.setMoveRight(record->ptzMoveRight());
-    d->ptz.setMoveUp(record->ptzMoveUp());
-    d->ptz.setMoveDown(record->ptzMoveDown());
-    d->ptz.setMoveHome(record->ptzMoveHome());
-    d->ptz.setZoomIn(record->ptzZoomIn());
-    d->ptz.setZoomOut(record->ptzZoomOut());
+    d->ptz.setFromRecord(record);
     setSize(QSizeF(record->width(), record->height()));
     setVisible(true);
     update();

@@ -23,14 +23,7 @@ public:
 
 ExtMjpegWidget::ExtMjpegWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtMjpegWidgetPrivate(this))
 {
-    connect(d->tile.tools, &NBaseWidget::clicked, this, &ExtMjpegWidget::showHideTools);
-    connect(d->tile.buttons[CameraTile::Left], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonLeftClick);
-    connect(d->tile.buttons[CameraTile::Right], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonRightClick);
-    connect(d->tile.buttons[CameraTile::Up], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonUpClick);
-    connect(d->tile.buttons[CameraTile::Down], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonDownClick);
-    connect(d->tile.buttons[CameraTile::Home], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonHomeClick);
-    connect(d->tile.buttons[CameraTile::ZoomIn], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonZoominClick);
-    connect(d->tile.buttons[CameraTile::ZoomOut], &NBaseWidget::clicked, this, &ExtMjpegWidget::buttonZoomoutClick);
+    d->tile.connectButtons(this);
     connect(&d->data, &MjpegData::newImageGrabbed, this, &ExtMjpegWidget::updateImage);
     connect(&d->data, &MjpegData::errorHappend, this, &ExtMjpegWidget::errorImage);
     connect(&d->data, &MjpegData::finishGrabing, this, &ExtMjpegWidget::errorImage);
@@ -56,17 +49,7 @@ void ExtMjpegWidget::setControl(const IpCamControlV1 *record)
     d->data.setPath(record->initial());
     d->data.setLogin(record->login());
     d->data.setPassword(record->password());
-    d->ptz.setHost(record->ipaddress());
-    d->ptz.setPort(record->port());
-    d->ptz.setLogin(record->login());
-    d->ptz.setPassword(record->password());
-    d->ptz.setMoveLeft(record->ptzMoveLeft());
-    d->ptz.setMoveRight(record->ptzMoveRight());
-    d->ptz.setMoveUp(record->ptzMoveUp());
-    d->ptz.setMoveDown(record->ptzMoveDown());
-    d->ptz.setMoveHome(record->ptzMoveHome());
-    d->ptz.setZoomIn(record->ptzZoomIn());
-    d->ptz.setZoomOut(record->ptzZoomOut());
+    d->ptz.setFromRecord(record);
     setSize(QSizeF(record->width(), record->height()));
     setVisible(true);
     update();

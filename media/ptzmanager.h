@@ -38,6 +38,22 @@ public:
 
     void setTransferTimeout(int ms);
 
+    // Host, port, credentials and the seven command paths of a camera record (either camera type).
+    template <class Record> void setFromRecord(const Record *record)
+    {
+        setHost(record->ipaddress());
+        setPort(record->port());
+        setLogin(record->login());
+        setPassword(record->password());
+        setMoveLeft(record->ptzMoveLeft());
+        setMoveRight(record->ptzMoveRight());
+        setMoveUp(record->ptzMoveUp());
+        setMoveDown(record->ptzMoveDown());
+        setMoveHome(record->ptzMoveHome());
+        setZoomIn(record->ptzZoomIn());
+        setZoomOut(record->ptzZoomOut());
+    }
+
     // Requests put on the wire, and presses dropped because a newer one replaced them or the camera failed.
     int sentCount() const;
     int droppedCount() const;

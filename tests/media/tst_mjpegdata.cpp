@@ -5,6 +5,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+void aim(MjpegData &data, quint16 port, const QString &path)
+{
+    data.setHost(QStringLiteral("127.0.0.1"));
+    data.setPort(QString::number(port));
+    data.setPath(path);
+}
+
+} // namespace
+
 class TestMjpegData : public QObject
 {
     Q_OBJECT
@@ -82,9 +93,7 @@ void TestMjpegData::framesFromFfmpegAreDecodedAtTheDrawnSize()
     MjpegData data;
     QSignalSpy frames(&data, &MjpegData::newImageGrabbed);
     QSignalSpy states(&data, &MjpegData::stateChanged);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(QStringLiteral("/cam"));
+    aim(data, port, QStringLiteral("/cam"));
     data.setDecodeSize(drawn);
     data.start();
     QCOMPARE(data.state(), MjpegData::Grabbing);
@@ -167,9 +176,7 @@ void TestMjpegData::awkwardStreamsStillGiveFrames()
     QVERIFY(port);
     MjpegData data;
     QSignalSpy images(&data, &MjpegData::newImageGrabbed);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(path);
+    aim(data, port, path);
     data.start();
     QTRY_VERIFY_WITH_TIMEOUT(images.count() >= 2, 10000);
     const QImage image = images.last().at(0).value<QImage>();
@@ -194,9 +201,7 @@ void TestMjpegData::cameraThatRefusesIsRetriedWithBackOff()
     MjpegData data;
     data.setRetryDelays(100, 400);
     QSignalSpy down(&data, &MjpegData::cameraDownChanged);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(path);
+    aim(data, port, path);
     data.start();
     QTRY_VERIFY(data.isCameraDown());
     QCOMPARE(down.count(), 1);
@@ -220,9 +225,7 @@ void TestMjpegData::stalledStreamIsDroppedAndAskedAgain()
     data.setRetryDelays(200, 200);
     QSignalSpy images(&data, &MjpegData::newImageGrabbed);
     QSignalSpy finished(&data, &MjpegData::finishGrabing);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(QStringLiteral("/stall"));
+    aim(data, port, QStringLiteral("/stall"));
     data.start();
     QTRY_COMPARE(images.count(), 1);
     QVERIFY(!data.isCameraDown());
@@ -240,9 +243,7 @@ void TestMjpegData::wrongContentTypeStopsGrabbing()
     MjpegData data;
     data.setRetryDelays(100, 100);
     QSignalSpy states(&data, &MjpegData::stateChanged);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(QStringLiteral("/wrongtype"));
+    aim(data, port, QStringLiteral("/wrongtype"));
     data.start();
     QTRY_COMPARE(data.state(), MjpegData::Stopped);
     QCOMPARE(states.count(), 2);
@@ -259,9 +260,7 @@ void TestMjpegData::stopLeavesNoRequestAndNoRetry()
     MjpegData data;
     data.setRetryDelays(200, 200);
     QSignalSpy errors(&data, &MjpegData::errorHappend);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(QStringLiteral("/close"));
+    aim(data, port, QStringLiteral("/close"));
     data.start();
     QTRY_VERIFY(data.retryRemaining() >= 0);
     data.stop();
@@ -292,9 +291,7 @@ void TestMjpegData::hideThenShowInOneTurnLeavesOneStream()
     QVERIFY(port);
     MjpegData data;
     QSignalSpy images(&data, &MjpegData::newImageGrabbed);
-    data.setHost(QStringLiteral("127.0.0.1"));
-    data.setPort(QString::number(port));
-    data.setPath(QStringLiteral("/mjpeg"));
+    aim(data, port, QStringLiteral("/mjpeg"));
     data.start();
     QTRY_VERIFY(images.count() >= 1);
     data.stop();
