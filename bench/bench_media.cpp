@@ -4,7 +4,8 @@
 //                                  tile against ffmpeg decoding the same RTMP stream. Ratios, same run.
 //   bench_media latency [seconds]  from the camera writing a frame to the panel having painted it (the frame number
 //                                  is drawn into the picture as blocks and read back from what the tile shows);
-//                                  p50 and p95, against the camera's own frame period.
+//                                  p50 and p95, against the camera's own frame period; then the same for H.264
+//                                  over RTMP, counted from the raw picture going into the encoder.
 //   bench_media memory [seconds]   four 720p25 MJPEG tiles on one page: resident memory after a quarter of the run
 //                                  and at its end, and the lateness of a 500 ms GUI timer against the same timer
 //                                  with no camera shown.
@@ -477,6 +478,105 @@ int latencyMode(int seconds)
     return latencies.empty() ? 1 : 0;
 }
 
+// H.264: the bench itself is the camera's sensor. It writes numbered raw pictures at 25 fps into ffmpeg, which
+// encodes them (x264, zerolatency) and serves them over RTMP; the time counts from the write into ffmpeg, so the
+// encoder's own delay is inside the figure.
+int latencyH264(int seconds)
+{
+    QTextStream out(stdout);
+    std::vector<QImage> pictures;
+    for (int i = 0; i < Frames; ++i)
+        pictures.push_back(numberedFrame(i).convertToFormat(QImage::Format_RGB888));
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QProcess encoder;
+    encoder.start(QStringLiteral("timeout"),
+                  {QString::number(seconds + 60), QStringLiteral("ffmpeg"), QStringLiteral("-loglevel"),
+                   QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                   QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-s"),
+                   QStringLiteral("%1x%2").arg(StreamSize.width()).arg(StreamSize.height()),
+                   QStringLiteral("-framerate"), QStringLiteral("25"), QStringLiteral("-i"), QStringLiteral("-"),
+                   QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                   QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
+                   QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                   QStringLiteral("-flush_packets"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("flv"),
+                   QStringLiteral("-listen"), QStringLiteral("1"),
+                   QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
+    if (!encoder.waitForStarted(5000)) {
+        out << "ffmpeg did not start\n";
+        return 1;
+    }
+    std::map<int, std::vector<qint64>> sends;
+    int sequence = 0;
+    QTimer sensor;
+    sensor.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sensor, &QTimer::timeout, [&] {
+        // While ffmpeg waits for its viewer the pipe is not drained; pictures are not piled up meanwhile.
+        if (encoder.bytesToWrite() > 4 * 1280 * 720 * 3)
+            return;
+        const int number = sequence++ % Frames;
+        const QImage &picture = pictures[size_t(number)];
+        sends[number].push_back(monotonicNs());
+        encoder.write(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+    });
+    sensor.start(40);
+    spin(1500);
+
+    Panel panel(QSize(660, 400));
+    AVCamControlV1 record(QStringLiteral("av"), QStringLiteral("Bench"), 0, 0);
+    record.setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
+    record.setPort(QString::number(port));
+    record.setInitial(QStringLiteral("/live/s"));
+    record.setWidth(660);
+    record.setHeight(400);
+    auto *widget = new ExtAVWidget;
+    panel.scene.addItem(widget);
+    int lastNumber = -1;
+    std::vector<std::pair<int, qint64>> paints;
+    panel.view.painted = [&] {
+        const qint64 now = monotonicNs();
+        const auto image = widget->tile()->picture->image();
+        const int number = image ? readNumber(*image) : -1;
+        if (number < 0 || number == lastNumber)
+            return;
+        lastNumber = number;
+        paints.emplace_back(number, now);
+    };
+    widget->setControl(&record);
+    spin(4000); // connection, first key frame, and the backlog written while ffmpeg waited for us
+    paints.clear();
+    spin(seconds * 1000);
+    panel.view.painted = nullptr;
+    delete widget;
+    sensor.stop();
+    encoder.closeWriteChannel();
+    encoder.terminate();
+    encoder.waitForFinished(3000);
+
+    std::vector<double> latencies;
+    for (const auto &paint : paints) {
+        const auto it = sends.find(paint.first);
+        if (it == sends.end())
+            continue;
+        qint64 sent = -1;
+        for (qint64 t : it->second) {
+            if (t <= paint.second)
+                sent = std::max(sent, t);
+        }
+        if (sent >= 0)
+            latencies.push_back((paint.second - sent) / 1e6);
+    }
+    out << "H.264 1280x720 at 25 fps over RTMP (x264 ultrafast zerolatency) shown as a 640x380 picture, "
+        << latencies.size() << " painted frames in " << seconds << " s\n";
+    out << QStringLiteral("  latency, raw picture into the encoder to painted: p50 %1 ms, p95 %2 ms (target p95 <= 300"
+                          " ms); frame period 40 ms, p95/period %3\n")
+               .arg(percentile(latencies, 0.5), 0, 'f', 1).arg(percentile(latencies, 0.95), 0, 'f', 1)
+               .arg(percentile(latencies, 0.95) / 40.0, 0, 'f', 2);
+    return latencies.empty() ? 1 : 0;
+}
+
 // Lateness of a 500 ms timer over `ms`: p95 in ms.
 double guiTickLateness(int ms)
 {
@@ -620,7 +720,7 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("cpu"))
         return cpuMode(seconds);
     if (mode == QLatin1String("latency"))
-        return latencyMode(seconds);
+        return latencyMode(seconds) | latencyH264(seconds);
     if (mode == QLatin1String("memory"))
         return memoryMode(seconds);
     if (mode == QLatin1String("stop"))
