@@ -41,7 +41,7 @@ CameraTile::CameraTile(NBaseWidget *tile)
     picture->setFillMode(NImageWidget::PreserveAspectFit);
     picture->setSmooth(true);
     picture->setBackground(QBrush(Qt::black));
-    picture->setFillBackground(true);
+    picture->setFillBackground(false); // the tile paints the bars around the picture (paintLetterbox)
     picture->setImage(none());
     grid->addItem(picture, 0, 0, 5, 5);
 
@@ -144,5 +144,32 @@ void CameraTile::paintRound(QPainter *painter, const NBaseWidget *tile)
     painter->setPen(QColor(0, 0, 0, 150));
     painter->setBrush(QColor(0, 0, 0, 150));
     painter->drawRoundedRect(QRectF(1, 1, int(tile->width() - 2), int(tile->height() - 2)), 10, 10);
+    painter->restore();
+}
+
+void CameraTile::paintLetterbox(QPainter *painter, const NBaseWidget *tile) const
+{
+    if (!picture->isVisible())
+        return;
+    const QRectF area = picture->mapRectToItem(tile, picture->boundingRect());
+    const QSharedPointer<QImage> image = picture->image();
+    QRectF shown;
+    if (image && !image->isNull())
+        shown = picture->mapRectToItem(tile, picture->imageTransform().mapRect(QRectF(image->rect())))
+                    .intersected(area);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (shown.isEmpty()) {
+        painter->fillRect(area, Qt::black);
+    } else {
+        // Whole pixels, overlapping the picture by one, so no seam of the tile shows between bar and picture.
+        const QRect a = area.toAlignedRect();
+        const QRect s = shown.toRect().adjusted(1, 1, -1, -1);
+        painter->fillRect(QRect(a.left(), a.top(), a.width(), s.top() - a.top()), Qt::black);
+        painter->fillRect(QRect(a.left(), s.bottom() + 1, a.width(), a.bottom() - s.bottom()), Qt::black);
+        painter->fillRect(QRect(a.left(), s.top(), s.left() - a.left(), s.height()), Qt::black);
+        painter->fillRect(QRect(s.right() + 1, s.top(), a.right() - s.right(), s.height()), Qt::black);
+    }
     painter->restore();
 }

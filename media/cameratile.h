@@ -46,6 +46,9 @@ public:
     bool noticePaintScale(const QPainter *painter);
 
     static void paintRound(QPainter *painter, const NBaseWidget *tile);
+    // The black bars around the fitted picture, painted by the tile under it: a full black fill under every frame
+    // would cost one more pass over the whole picture per frame.
+    void paintLetterbox(QPainter *painter, const NBaseWidget *tile) const;
 
     // The tools button and the PTZ buttons to the tile's slots of the same names.
     template <class Tile> void connectButtons(Tile *t)

@@ -138,4 +138,5 @@ void ExtAVWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         d->player.setOutputBound(d->tile.drawnSize());
     if (d->showRound)
         CameraTile::paintRound(painter, this);
+    d->tile.paintLetterbox(painter, this);
 }

@@ -106,4 +106,5 @@ void ExtMjpegWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         d->data.setDecodeSize(d->tile.drawnSize());
     if (d->showRound)
         CameraTile::paintRound(painter, this);
+    d->tile.paintLetterbox(painter, this);
 }
