@@ -15,9 +15,11 @@ QUrl CameraUrl::build(const QString &host, const QString &port, const QString &p
     if (!portText.isEmpty()) {
         bool ok = false;
         const int number = portText.toInt(&ok, 10);
-        if (!ok || number < 1 || number > 65535)
+        if (!ok || number < 0 || number > 65535)
             return QUrl();
-        url.setPort(number);
+        // "0" is what an editor leaves in a record whose camera needs no port of its own.
+        if (number > 0)
+            url.setPort(number);
     }
     return url;
 }

@@ -11,7 +11,8 @@ class CameraUrl
 public:
     // host + path in tolerant mode. A host without "scheme://" gets defaultScheme (a bare "cam.local:8080" would
     // otherwise be read as the scheme "cam.local"). A port setting that is a number 1..65535 replaces the host's
-    // port; any other non-empty port setting makes the address invalid. Credentials are never put in the URL.
+    // port, "0" leaves it; any other non-empty port setting makes the address invalid. Credentials are never put
+    // in the URL.
     static QUrl build(const QString &host, const QString &port, const QString &path,
                       const QString &defaultScheme = QStringLiteral("http"));
 

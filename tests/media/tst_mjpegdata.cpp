@@ -52,6 +52,7 @@ void TestMjpegData::addressIsBuiltFromHostPortAndPath_data()
     QTest::newRow("scheme kept") << "https://127.0.0.1" << "" << "/v" << "https://127.0.0.1/v";
     QTest::newRow("path appended unchanged") << "127.0.0.1/base" << "" << "?action=stream"
                                              << "http://127.0.0.1/base?action=stream";
+    QTest::newRow("port 0 keeps the host's") << "127.0.0.1:8081" << "0" << "/v" << "http://127.0.0.1:8081/v";
     QTest::newRow("garbage port") << "127.0.0.1" << "80a" << "/v" << "";
     QTest::newRow("port out of range") << "127.0.0.1" << "70000" << "/v" << "";
     QTest::newRow("empty host") << "" << "80" << "/v" << "";
