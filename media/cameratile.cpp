@@ -45,7 +45,8 @@ CameraTile::CameraTile(NBaseWidget *tile)
     picture->setImage(none());
     grid->addItem(picture, 0, 0, 5, 5);
 
-    notice = new NLabelWidget(ControlTexts::text(kNoConnectionText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QString noConnection = ControlTexts::text(kNoConnectionText);
+    notice = new NLabelWidget(noConnection.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     QFont noticeFont(QStringLiteral("Arial"));
     noticeFont.setPixelSize(16);
     noticeFont.setBold(true);

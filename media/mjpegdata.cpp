@@ -268,7 +268,9 @@ QImage MjpegData::decode(const QByteArray &jpeg) const
     // and the difference is not visible in a moving camera picture.
     reader.setQuality(40);
     QImage image = reader.read();
-    if (!image.isNull() && image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+    // Grey-scale cameras decode to Indexed8 or Grayscale8, which the painter would convert on every paint.
+    if (!image.isNull() && image.format() != QImage::Format_RGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_RGB32);
     return image;
 }

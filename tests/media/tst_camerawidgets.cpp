@@ -46,7 +46,8 @@ void TestCameraWidgets::initTestCase()
 
 IpCamControlV1 *TestCameraWidgets::ipcam(const QString &path, const QSizeF &size)
 {
-    auto record = QSharedPointer<IpCamControlV1>::create(QStringLiteral("rst9001"), QStringLiteral("Porch"), 10.0, 20.0);
+    auto record =
+        QSharedPointer<IpCamControlV1>::create(QStringLiteral("rst9001"), QStringLiteral("Porch"), 10.0, 20.0);
     record->setIpaddress(QStringLiteral("127.0.0.1"));
     record->setPort(QString::number(m_port));
     record->setInitial(path);
