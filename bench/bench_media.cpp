@@ -47,7 +47,9 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <csignal>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +157,9 @@ int readNumber(const QImage &image)
 
 int serve(int fps)
 {
+    // The camera ends with the bench that started it, even when that one crashed, and after an hour at most.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QTimer::singleShot(3600 * 1000, QCoreApplication::instance(), &QCoreApplication::quit);
     std::vector<QByteArray> parts;
     for (int i = 0; i < Frames; ++i) {
         QByteArray jpeg;
