@@ -356,10 +356,11 @@ int cpuMode(int seconds)
     const double base = childCpuSeconds(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
     int shown = 0;
     QSize decoded;
-    // The picture of a 1300x740 tile is 1280x720 (10 px margins): full-size decode.
-    const double full = mjpegTileCpu(camera.port, QSize(1300, 740), seconds, &shown, &decoded);
+    // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below the picture): full-size
+    // decode, drawn 1:1.
+    const double full = mjpegTileCpu(camera.port, QSize(1300, 770), seconds, &shown, &decoded);
     out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * base / seconds, 0, 'f', 1);
-    out << QStringLiteral("  MJPEG tile 1300x740:          %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
+    out << QStringLiteral("  MJPEG tile 1300x770:          %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
                           " (target <= 1.3)\n")
                .arg(100 * full / seconds, 0, 'f', 1).arg(shown).arg(decoded.width()).arg(decoded.height())
                .arg(full / base, 0, 'f', 2);
@@ -402,13 +403,13 @@ int cpuMode(int seconds)
         QProcess server;
         const quint16 port = freePort();
         rtmpServer(server, port);
-        Panel panel(QSize(1300, 740));
+        Panel panel(QSize(1300, 770));
         AVCamControlV1 record(QStringLiteral("av"), QStringLiteral("Bench"), 0, 0);
         record.setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
         record.setPort(QString::number(port));
         record.setInitial(QStringLiteral("/live/s"));
         record.setWidth(1300);
-        record.setHeight(740);
+        record.setHeight(770);
         auto *widget = new ExtAVWidget;
         panel.scene.addItem(widget);
         widget->setControl(&record);
@@ -424,7 +425,7 @@ int cpuMode(int seconds)
     }
     out << "H.264 1280x720 at 25 fps over RTMP\n";
     out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * rtmpBase / seconds, 0, 'f', 1);
-    out << QStringLiteral("  stream tile 1300x740:         %1 % of a core (%2 frames), ratio %3 (target <= 1.3)\n")
+    out << QStringLiteral("  stream tile 1300x770:         %1 % of a core (%2 frames), ratio %3 (target <= 1.3)\n")
                .arg(100 * rtmpTile / seconds, 0, 'f', 1).arg(rtmpFrames).arg(rtmpTile / rtmpBase, 0, 'f', 2);
     return 0;
 }
