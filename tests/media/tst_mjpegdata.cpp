@@ -208,7 +208,8 @@ void TestMjpegData::cameraThatRefusesIsRetriedWithBackOff()
     QCOMPARE(down.count(), 1);
     // Pauses of 100, 200, 400, 400 ... ms: about five requests in 1.5 s, never a burst.
     QTRY_VERIFY_WITH_TIMEOUT(peer.faultRequests(path) >= 4, 5000);
-    QVERIFY2(data.retryRemaining() <= 400, qPrintable(QString::number(data.retryRemaining())));
+    // At most the 400 ms cap, plus the 5 % a coarse timer may be moved by.
+    QVERIFY2(data.retryRemaining() <= 420, qPrintable(QString::number(data.retryRemaining())));
     QTest::qWait(1000);
     const int requests = peer.faultRequests(path);
     QVERIFY2(requests <= 12, qPrintable(QString::number(requests)));
