@@ -37,12 +37,12 @@ test-asan: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-# ThreadSanitizer over the tests that run the controller link thread.
+# ThreadSanitizer over the tests that run the controller link thread and the stream player's workers.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHEARTHLY_SANITIZE=thread
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest --output-on-failure -j $(JOBS) -L link $(CTEST_ARGS)
+		ctest --output-on-failure -j $(JOBS) -L 'link|tsan' $(CTEST_ARGS)
 
 # Every benchmark once, each printing its figures against the baseline it measures in the same run.
 BENCH_DIR = $(BUILD)/bench
@@ -63,6 +63,10 @@ bench: build
 	$(BENCH_DIR)/bench_screens save
 	$(BENCH_DIR)/bench_panel startup
 	$(BENCH_DIR)/bench_panel idle
+	$(BENCH_DIR)/bench_media cpu
+	$(BENCH_DIR)/bench_media latency
+	$(BENCH_DIR)/bench_media memory
+	$(BENCH_DIR)/bench_media stop
 
 # Every fuzz target for FUZZ_SECONDS (default 60) each; prints executions and findings per target.
 FUZZ_SECONDS ?= 60

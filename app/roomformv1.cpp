@@ -10,12 +10,14 @@
 #include "controltexts.h"
 #include "controltypes.h"
 #include "dyntextcontrolv1.h"
+#include "extavwidget.h"
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
 #include "extbytebutton.h"
 #include "extbytecontrol.h"
 #include "extheatwidget.h"
 #include "extlightwidget.h"
+#include "extmjpegwidget.h"
 #include "extpalettewidget.h"
 #include "extpincodewidget.h"
 #include "extroomwidget.h"
@@ -60,8 +62,6 @@
 
 namespace {
 
-constexpr qreal PlaceholderWidth = 200;
-constexpr qreal PlaceholderHeight = 150;
 constexpr qreal BusyOpacity = 0.55;
 
 bool adminMode()
@@ -315,31 +315,17 @@ void RoomFormV1::addControlWidget(BaseControlV1 *control)
         widget = w;
         break;
     }
-    case ControlTypes::IpCam:
+    case ControlTypes::IpCam: {
+        auto *w = new ExtMjpegWidget(m_content);
+        w->setControl(static_cast<IpCamControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
+        widget = w;
+        break;
+    }
     case ControlTypes::AVCam: {
-        // Camera tiles get their own widgets with the media part; until then a plain tile with the record's name
-        // stands in their place.
-        auto *w = new NIconWidget(m_content);
-        w->placeFromRecord(control);
-        w->setMode(NIconWidget::IconWithCaption);
-        w->setCaptionBox(true);
-        w->setFont(NCoreApp::instance()->font(6));
-        w->setTextColor(Qt::white);
-        w->setCaption(control->textB());
-        w->setImage(ControlImages::image(QStringLiteral(":/resources/camera.png")));
-        qreal width = PlaceholderWidth, height = PlaceholderHeight;
-        if (auto *cam = dynamic_cast<IpCamControlV1 *>(control)) {
-            width = cam->width();
-            height = cam->height();
-        } else if (auto *av = dynamic_cast<AVCamControlV1 *>(control)) {
-            width = av->width();
-            height = av->height();
-        }
-        w->setSize(QSizeF(qMax<qreal>(width, 80), qMax<qreal>(height, 60)));
-        if (control->controlType() == ControlTypes::IpCam)
-            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
-        else
-            connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);
+        auto *w = new ExtAVWidget(m_content);
+        w->setControl(static_cast<AVCamControlV1 *>(control));
+        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);
         widget = w;
         break;
     }

@@ -35,12 +35,30 @@ mkdir -p "$PROJECT/img"
 # The default control pictures, without replacing the demo's own.
 cp -n "$ROOT"/resources/img-defaults/*.png "$PROJECT/img/"
 
+# A loopback test-pattern camera for the home page's camera tile. ffmpeg's MJPEG server serves one viewer per
+# run, so it is started again for each connection; the tile reconnects by itself when its page is shown again.
+CAM_PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+CAM_LOG="$BUILD/demo-camera.log"
+(
+    child=""
+    trap '[[ -n "$child" ]] && kill "$child" 2>/dev/null; exit 0' TERM INT
+    while :; do
+        ffmpeg -nostdin -loglevel error -re -f lavfi -i "testsrc=size=640x360:rate=15" -f mpjpeg \
+            -content_type "multipart/x-mixed-replace;boundary=ffmpeg" -listen 1 \
+            "http://127.0.0.1:$CAM_PORT/cam.mjpg" &
+        child=$!
+        wait "$child" || true
+        sleep 0.2
+    done
+) >"$CAM_LOG" 2>&1 &
+CAM_PID=$!
+
 SIM_LOG="$BUILD/demo-sim.log"
 "$SIM" --project "$PROJECT" --port 0 </dev/null >"$SIM_LOG" 2>&1 &
 SIM_PID=$!
 WEATHER_PID=""
 cleanup() {
-    for pid in "$SIM_PID" $WEATHER_PID; do
+    for pid in "$SIM_PID" $WEATHER_PID "$CAM_PID"; do
         if kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -68,7 +86,10 @@ fi
 sed -i -e "s|<ipport value=\"[0-9]*\"/>|<ipport value=\"$PORT\"/>|" \
     -e 's|<ipaddress value="[^"]*"/>|<ipaddress value="127.0.0.1"/>|' \
     -e 's|<ipaddress2 value="[^"]*"/>|<ipaddress2 value="127.0.0.1"/>|' "$PROJECT/config.xml"
+# The camera tile watches the loopback camera.
+sed -i -e "s|\(<ipcam name=\"porch_cam\"[^>]*\) port=\"[0-9]*\"|\1 port=\"$CAM_PORT\"|" "$PROJECT/main_config.xml"
 echo "demo: simulator on 127.0.0.1:$PORT (log $SIM_LOG), project $PROJECT"
+echo "demo: camera on http://127.0.0.1:$CAM_PORT/cam.mjpg (log $CAM_LOG)"
 
 # The weather informer: Python's http.server on 127.0.0.1 serving the demo forecast (demo/weather/<id>_1.xml).
 WEATHER_LOG="$BUILD/demo-weather.log"

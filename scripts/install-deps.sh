@@ -12,6 +12,7 @@ packages=(
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
+    python3-gi gir1.2-gstreamer-1.0 gir1.2-gst-rtsp-server-1.0 gstreamer1.0-plugins-ugly
     zip unzip ffmpeg xvfb xauth
     iproute2 util-linux
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
