@@ -325,6 +325,13 @@ void ControlerData::readScenesArea()
     emit ReadyUpdateScenes(scenes);
 }
 
+void ControlerData::run()
+{
+    // A link stopped for one project may be started again for the next.
+    terminateRequested = false;
+    BaseTCPModbus::run();
+}
+
 void ControlerData::socketStateHook(QAbstractSocket::SocketState state)
 {
     BaseTCPModbus::socketStateHook(state);

@@ -129,6 +129,7 @@ public:
     Q_INVOKABLE void WriteGlobalScene(int number);
 
 protected:
+    void run() override;
     void socketStateHook(QAbstractSocket::SocketState state) override;
 
 private:
