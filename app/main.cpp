@@ -1,7 +1,9 @@
 // Program entry of the Hearthly panel.
 
+#include "commandlineoptions.h"
 #include "mainwindow.h"
 #include "nresources.h"
+#include "projectstorage.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -49,6 +51,10 @@ void installTerminationHandler(QApplication *app)
 
 int main(int argc, char *argv[])
 {
+    const CommandLineOptions options = CommandLineOptions::parse(argc, argv);
+    if (options.action() != CommandLineOptions::Run)
+        return options.report();
+    ProjectStorage::setDataDirectoryOverride(options.dataDirectory());
     NResources::init();
     QApplication app(argc, argv);
     installTerminationHandler(&app);
@@ -66,6 +72,7 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         MainWindow window;
+        window.setFullScreenStart(options.fullScreen());
         window.show();
         code = app.exec();
     }

@@ -51,6 +51,10 @@ public:
 
     // Writes the window geometry and state into the settings, as at shutdown.
     void storeGeometry();
+    // Projects open full screen whatever their window view says (a kiosk start); the stored window view is
+    // kept unless the user changes the window. Set before the first project opens.
+    void setFullScreenStart(bool fullScreen) { m_fullScreenStart = fullScreen; }
+    bool fullScreenStart() const { return m_fullScreenStart; }
 
 signals:
     // The content page of a project became current (the loading steps are done).
@@ -103,6 +107,9 @@ private:
     int m_contentIndex = -1;
 
     bool m_opening = false;
+    bool m_fullScreenStart = false;
+    // The window view the project's settings held when it opened, kept through a full-screen start.
+    QString m_storedView;
     QString m_pendingProject;
     bool m_linkSignalsConnected = false;
     bool m_contentShownReported = false;
