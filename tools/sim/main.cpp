@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Simulated home-automation controller for the Hearthly panel. Serves Modbus TCP (unit 0, functions 3, 4 "
         "and 16) on 127.0.0.1.\n\nCommands on stdin, one per line: sound N, page N, secure N, alarm ID, clear, "
-        "lock, set REG VALUE, get REG, writes REG (write requests that covered REG), status, quit."));
+        "lock, set REG VALUE, get REG, writes REG (write requests that covered REG), status, reads (read requests "
+        "answered), drop SECONDS (close every connection and refuse new ones for that long), quit."));
     parser.addHelpOption();
     const QCommandLineOption projectOption({QStringLiteral("p"), QStringLiteral("project")},
                                            QStringLiteral("Project folder holding config.xml and the page files."),
