@@ -7,7 +7,7 @@ CTEST_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build demo test test-asan test-tsan fuzz bench clean
+.PHONY: all deps build demo test test-asan test-tsan fuzz bench clean package
 
 all: build
 
@@ -64,6 +64,11 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+# The Debian package, in the build tree: hearthly_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
+	@ls -l $(BUILD)/hearthly_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz fuzz-out

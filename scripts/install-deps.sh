@@ -14,6 +14,7 @@ packages=(
     python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
     zip unzip ffmpeg xvfb xauth
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
+    dpkg-dev lintian python3-matplotlib
 )
 
 missing=()
