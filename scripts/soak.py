@@ -7,7 +7,7 @@ time, threads and open files are read from /proc, and the simulator's count of a
 whether the panel still polls. The run fails when the panel dies, stops polling, does not come back after a
 drop, does not shut down cleanly at the end, or when its memory grows more than the limit after warm-up.
 
-    scripts/soak.py --build build --minutes 60 --out soak-out      (make soak SOAK_MINUTES=60 runs this)
+    scripts/soak.py --build build --minutes 60 --out build/soak      (make soak SOAK_MINUTES=60 runs this)
 
 Writes into --out: samples.csv (one row per sample, written as it goes), events.log, summary.txt (rewritten
 after every sample, so a long run can be read while it lasts), memory.png, panel.log and sim.log.
@@ -15,6 +15,7 @@ after every sample, so a long run can be read while it lasts), memory.png, panel
 
 import argparse
 import csv
+import ctypes
 import os
 import queue
 import re
@@ -32,8 +33,19 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MB = 1024 * 1024
 
 
+# hearthly-sim stops by itself after at most a day; longer runs rely on the stop below and on the parent-death
+# signal.
+SIM_LONGEST_DURATION = 86400
+
+
 class Failure(Exception):
     pass
+
+
+def die_with_parent():
+    # Children get SIGTERM when this script ends in any way, so a killed run leaves no panel or simulator behind.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 class Simulator:
@@ -41,9 +53,11 @@ class Simulator:
 
     def __init__(self, program, project, seconds, log_path):
         self.log = open(log_path, "w", buffering=1)
-        self.process = subprocess.Popen(
-            [str(program), "--project", str(project), "--port", "0", "--duration", str(seconds)],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True, bufsize=1)
+        arguments = [str(program), "--project", str(project), "--port", "0"]
+        if seconds <= SIM_LONGEST_DURATION:
+            arguments += ["--duration", str(seconds)]
+        self.process = subprocess.Popen(arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
+                                        text=True, bufsize=1, preexec_fn=die_with_parent)
         self.lines = queue.Queue()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -202,8 +216,9 @@ class Soak:
                         "QT_LOGGING_RULES": "*.debug=false"})
             env.setdefault("QT_QPA_PLATFORM", "offscreen")
             self.panel_log = open(self.out / "panel.log", "w")
-            self.panel = subprocess.Popen([str(panel_program)], env=env, stdin=subprocess.DEVNULL,
-                                          stdout=self.panel_log, stderr=subprocess.STDOUT)
+            self.panel = subprocess.Popen([str(panel_program), "--data-dir", str(data)], env=env,
+                                          stdin=subprocess.DEVNULL, stdout=self.panel_log, stderr=subprocess.STDOUT,
+                                          preexec_fn=die_with_parent)
             self.start_time = time.time()
             self.event("panel %d started, simulator on 127.0.0.1:%d" % (self.panel.pid, self.sim.port))
             self.wait_for_connection()
@@ -366,7 +381,8 @@ class Soak:
         lines.append("threads           %d .. %d; open files %d .. %d"
                      % (min(s["threads"] for s in self.samples), max(s["threads"] for s in self.samples),
                         min(s["fds"] for s in self.samples), max(s["fds"] for s in self.samples)))
-        lines.append("read requests     %d (%.2f per second)" % (last["reads"], last["reads"] / max(last["seconds"], 1)))
+        lines.append("read requests     %d (%.2f per second)"
+                     % (last["reads"], last["reads"] / max(last["seconds"], 1)))
         recovered = [d for d in self.drops if d[2] is not None]
         if self.drops:
             lines.append("connection drops  %d of %d s; back to polling after each: %s"
@@ -426,7 +442,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build"), help="build tree with app/hearthly and tools/sim")
     parser.add_argument("--minutes", type=float, default=60, help="length of the run (default 60)")
-    parser.add_argument("--out", default=str(ROOT / "soak-out"), help="folder for samples, summary and plot")
+    parser.add_argument("--out", default=str(ROOT / "build" / "soak"), help="folder for samples, summary and plot")
     parser.add_argument("--sample-seconds", type=int, default=0, help="sample interval (default 60; 15 under 10 min)")
     parser.add_argument("--event-seconds", type=float, default=5, help="seconds between simulator events")
     parser.add_argument("--drop-every", type=float, default=0, help="minutes between drops (default 4)")
