@@ -13,13 +13,9 @@
 
 namespace {
 
+using PanelProcess::HomePage;
 using PanelProcess::readFile;
 using PanelProcess::writeFile;
-
-const char *HomePage = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<subsystems name=\"home\" textB=\"Home\">\n"
-                       " <syscontrol textB=\"Settings\" systType=\"settings\" posX=\"10\" posY=\"10\"/>\n"
-                       "</subsystems>\n";
 
 QByteArray config(quint16 port, const QString &view)
 {

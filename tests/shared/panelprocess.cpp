@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+const char *const PanelProcess::HomePage =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<subsystems name=\"home\" textB=\"Home\">\n"
+    " <syscontrol textB=\"Settings\" systType=\"settings\" posX=\"10\" posY=\"10\"/>\n"
+    "</subsystems>\n";
+
 QString PanelProcess::program()
 {
     QString dir = qEnvironmentVariable("HEARTHLY_BINARY_DIR");

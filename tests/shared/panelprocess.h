@@ -14,5 +14,7 @@ QString program();
 bool writeFile(const QString &path, const QByteArray &bytes);
 // The whole file, or empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// A home page file with one settings tile: enough for a project to open.
+extern const char *const HomePage;
 
 } // namespace PanelProcess
