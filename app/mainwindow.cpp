@@ -130,6 +130,13 @@ void MainWindow::openProject(QString path)
     emit projectOpened(path);
 }
 
+void MainWindow::setFullScreenStart(bool fullScreen)
+{
+    m_fullScreenStart = fullScreen;
+    if (fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
 void MainWindow::restoreGeometryFromSettings()
 {
     const NAppSettings &settings = NCoreApp::instance()->settings();

@@ -51,9 +51,10 @@ public:
 
     // Writes the window geometry and state into the settings, as at shutdown.
     void storeGeometry();
-    // Projects open full screen whatever their window view says (a kiosk start); the stored window view is
-    // kept unless the user changes the window. Set before the first project opens.
-    void setFullScreenStart(bool fullScreen) { m_fullScreenStart = fullScreen; }
+    // The window starts full screen, the project menu included, and projects open full screen whatever their
+    // window view says (a kiosk start); the stored window view is kept unless the user changes the window.
+    // Set before the window is shown.
+    void setFullScreenStart(bool fullScreen);
     bool fullScreenStart() const { return m_fullScreenStart; }
 
 signals:
