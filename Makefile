@@ -7,7 +7,7 @@ CTEST_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build demo test test-asan test-tsan fuzz bench clean
+.PHONY: all deps build demo test test-asan test-tsan fuzz bench clean package soak
 
 all: build
 
@@ -72,6 +72,18 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+# The Debian package, in the build tree: hearthly_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
+	@ls -l $(BUILD)/hearthly_*.deb
+
+# The panel on the demo house against hearthly-sim for SOAK_MINUTES, with its figures and a plot in SOAK_OUT.
+SOAK_MINUTES ?= 60
+SOAK_OUT ?= $(BUILD)/soak
+soak: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target hearthly hearthly-sim
+	/usr/bin/python3 scripts/soak.py --build $(BUILD) --minutes $(SOAK_MINUTES) --out $(SOAK_OUT)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz fuzz-out

@@ -2,6 +2,8 @@
 
 // The product name and version the screens show. Any thread.
 
+#include "hearthlyversion.h"
+
 #include <QString>
 
 namespace AppVersion {
@@ -13,7 +15,8 @@ inline QString productName()
 
 inline QString version()
 {
-    return QStringLiteral("7.9.5");
+    // One number for the program, its screens and its package: the project's version in CMake.
+    return QStringLiteral(HEARTHLY_VERSION);
 }
 
 inline QString productAndVersion()

@@ -1,8 +1,10 @@
 // Program entry of the Hearthly panel.
 
+#include "commandlineoptions.h"
 #include "mainwindow.h"
 #include "nresources.h"
 #include "nterminationhandler.h"
+#include "projectstorage.h"
 
 #include <QApplication>
 #include <QSslSocket>
@@ -10,6 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    const CommandLineOptions options = CommandLineOptions::parse(argc, argv);
+    if (options.action() != CommandLineOptions::Run)
+        return options.report();
+    ProjectStorage::setDataDirectoryOverride(options.dataDirectory());
     NResources::init();
     QApplication app(argc, argv);
     NTerminationHandler::install(&app);
@@ -27,6 +33,7 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         MainWindow window;
+        window.setFullScreenStart(options.fullScreen());
         window.show();
         code = app.exec();
     }

@@ -178,6 +178,13 @@ void MainWindow::reportOpened(const QString &path) const
                                                                                             : QStringLiteral("off"));
 }
 
+void MainWindow::setFullScreenStart(bool fullScreen)
+{
+    m_fullScreenStart = fullScreen;
+    if (fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
 void MainWindow::restoreGeometryFromSettings()
 {
     const NAppSettings &settings = NCoreApp::instance()->settings();
@@ -190,7 +197,9 @@ void MainWindow::restoreGeometryFromSettings()
     setGeometry(rect);
     m_normalSize = rect.size();
     m_normalPos = rect.topLeft();
-    const QString view = settings.value(NAppSettings::WndView).toString();
+    m_storedView = settings.value(NAppSettings::WndView).toString();
+    const QString view = m_fullScreenStart ? QStringLiteral("fullscreen") : m_storedView;
+    qCInfo(lcApp).noquote() << "window view" << view << (m_fullScreenStart ? "(full-screen start)" : "");
     if (view == QLatin1String("maximized"))
         setWindowState(Qt::WindowMaximized);
     else if (view == QLatin1String("fullscreen"))
@@ -292,6 +301,8 @@ void MainWindow::panelViewChange()
 
 void MainWindow::PanelShowHide()
 {
+    // From here on the window is the user's choice and is stored as it is.
+    m_fullScreenStart = false;
     NAppSettings &settings = NCoreApp::instance()->settings();
     NStackWidget *inner = m_content->pageStack();
     if (m_panelMode == 0) {
@@ -480,6 +491,9 @@ void MainWindow::storeGeometry()
         settings.setValue(NAppSettings::WndView, QStringLiteral("maximized"));
     else if (isFullScreen())
         settings.setValue(NAppSettings::WndView, QStringLiteral("fullscreen"));
+    // A full-screen start is a way of running the panel, not a setting of the project.
+    if (m_fullScreenStart && isFullScreen() && !m_storedView.isEmpty())
+        settings.setValue(NAppSettings::WndView, m_storedView);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -53,6 +53,11 @@ public:
 
     // Writes the window geometry and state into the settings, as at shutdown.
     void storeGeometry();
+    // The window starts full screen, the project menu included, and projects open full screen whatever their
+    // window view says (a kiosk start); the stored window view is kept unless the user changes the window.
+    // Set before the window is shown.
+    void setFullScreenStart(bool fullScreen);
+    bool fullScreenStart() const { return m_fullScreenStart; }
 
 signals:
     // The content page of a project became current (the loading steps are done).
@@ -107,6 +112,9 @@ private:
     int m_contentIndex = -1;
 
     bool m_opening = false;
+    bool m_fullScreenStart = false;
+    // The window view the project's settings held when it opened, kept through a full-screen start.
+    QString m_storedView;
     QString m_pendingProject;
     bool m_linkSignalsConnected = false;
     bool m_contentShownReported = false;

@@ -18,7 +18,18 @@ QString &documentsOverride()
     return path;
 }
 
+QString &dataDirectoryOverride()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
+
+void ProjectStorage::setDataDirectoryOverride(const QString &path)
+{
+    dataDirectoryOverride() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
 
 void ProjectStorage::setDocumentsLocation(const QString &path)
 {
@@ -34,6 +45,8 @@ QString ProjectStorage::documentsLocation()
 
 QString ProjectStorage::dataDirectory()
 {
+    if (!dataDirectoryOverride().isEmpty())
+        return dataDirectoryOverride();
     const QString documents = documentsLocation();
     if (!documents.isEmpty()) {
         const QFileInfo folder(QDir(documents).filePath(dataFolderName));

@@ -14,8 +14,11 @@ public:
     static void setDocumentsLocation(const QString &path);
     static QString documentsLocation();
 
-    // "hearthly" in the documents folder when that folder exists, else the executable's folder.
-    // Computed on every call and never created.
+    // Replaces the data directory for this run (the command line's --data-dir); empty restores the usual one.
+    static void setDataDirectoryOverride(const QString &path);
+
+    // The override when set; otherwise "hearthly" in the documents folder when that folder exists, else the
+    // executable's folder. Computed on every call and never created.
     static QString dataDirectory();
     static QStringList projectNames();
     // Deletes one project folder of the data directory; name must be a plain "*.hrp" folder name.

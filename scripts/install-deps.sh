@@ -16,6 +16,7 @@ packages=(
     zip unzip ffmpeg xvfb xauth
     iproute2 util-linux
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
+    dpkg-dev lintian python3-matplotlib
 )
 
 missing=()

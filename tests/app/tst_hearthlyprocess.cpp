@@ -2,6 +2,7 @@
 // folder of its home), connected to the controller simulator on 127.0.0.1, and stopped by the system. Checks what
 // the controller and the files on disk show afterwards.
 
+#include "panelprocess.h"
 #include "simprocess.h"
 
 #include <QDate>
@@ -14,33 +15,9 @@
 
 namespace {
 
-QString panelProgram()
-{
-    QString dir = qEnvironmentVariable("HEARTHLY_BINARY_DIR");
-#ifdef HEARTHLY_BINARY_DIR
-    if (dir.isEmpty())
-        dir = QStringLiteral(HEARTHLY_BINARY_DIR);
-#endif
-    return dir + QStringLiteral("/app/hearthly");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const char *HomePage = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<subsystems name=\"home\" textB=\"Home\">\n"
-                       " <syscontrol textB=\"Settings\" systType=\"settings\" posX=\"10\" posY=\"10\"/>\n"
-                       "</subsystems>\n";
+using PanelProcess::HomePage;
+using PanelProcess::readFile;
+using PanelProcess::writeFile;
 
 QByteArray config(quint16 port)
 {
@@ -75,7 +52,7 @@ private:
 
 void TestHearthlyProcess::initTestCase()
 {
-    QVERIFY(QFileInfo(panelProgram()).isExecutable());
+    QVERIFY(QFileInfo(PanelProcess::program()).isExecutable());
     QVERIFY(m_home.isValid());
     m_project = m_home.path() + QStringLiteral("/Documents/hearthly/cabin.hrp");
     QVERIFY(writeFile(m_project + QStringLiteral("/config.xml"), config(0)));
@@ -93,7 +70,7 @@ void TestHearthlyProcess::runsOnTheOnlyProjectAndSavesWhenStopped()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     panel.setProcessEnvironment(env);
     panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    panel.start(panelProgram(), QStringList());
+    panel.start(PanelProcess::program(), QStringList());
     QVERIFY(panel.waitForStarted(10000));
 
     // The project was found in the documents folder and opened at once: the controller sees the panel's keys.

@@ -97,6 +97,7 @@ private slots:
 
     void menuWithoutOrWithSeveralProjects_data();
     void menuWithoutOrWithSeveralProjects();
+    void fullScreenStartCoversTheMenuToo();
     void statusBlocksSetIndicators_data();
     void statusBlocksSetIndicators();
     void lostConnectionShowsNoConnection();
@@ -197,6 +198,20 @@ void TestMainWindow::menuWithoutOrWithSeveralProjects()
     QCOMPARE(m_window->openedProjects(), 0);
     QVERIFY(!m_window->menuPage()->backButton()->isVisible());
     QFile::remove(m_dataDir + QStringLiteral("/one.hrp"));
+}
+
+void TestMainWindow::fullScreenStartCoversTheMenuToo()
+{
+    // A kiosk whose data directory holds several projects shows the menu full screen, not in a window.
+    makeProject(QStringLiteral("a.hrp"), m_sim.port());
+    makeProject(QStringLiteral("b.hrp"), m_sim.port());
+    m_window.reset(new MainWindow);
+    m_window->setFullScreenStart(true);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QTRY_VERIFY(m_window->isPainted());
+    QCOMPARE(m_window->pageStack()->currentIndex(), m_window->menuIndex());
+    QVERIFY(m_window->isFullScreen());
 }
 
 void TestMainWindow::onlyProjectOpensAfterFirstPaint()

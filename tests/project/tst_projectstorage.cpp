@@ -16,6 +16,7 @@ private slots:
 
     void dataDirectoryIsHearthlyInDocuments();
     void dataDirectoryFallsBackToTheExecutableFolderAndIsNeverCreated();
+    void dataDirectoryOverrideWinsForTheRunUntilCleared();
     void projectNamesListOnlyHrpFoldersSortedIgnoringCase();
     void removeProjectDeletesTheFolderWithItsContent();
     void removeProjectRefusesAnythingButAProjectFolder_data();
@@ -48,6 +49,7 @@ void TestProjectStorage::init()
 
 void TestProjectStorage::cleanup()
 {
+    ProjectStorage::setDataDirectoryOverride(QString());
     ProjectStorage::setDocumentsLocation(QString());
 }
 
@@ -65,6 +67,26 @@ void TestProjectStorage::dataDirectoryFallsBackToTheExecutableFolderAndIsNeverCr
     // A plain file of that name is not a data directory either.
     QVERIFY(touch(m_data));
     QCOMPARE(ProjectStorage::dataDirectory(), QCoreApplication::applicationDirPath());
+}
+
+void TestProjectStorage::dataDirectoryOverrideWinsForTheRunUntilCleared()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(QDir(other.path()).mkdir("given.hrp"));
+    QVERIFY(QDir(m_data).mkdir("usual.hrp"));
+
+    // Given relative to the working folder, as on a command line; kept absolute.
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QFileInfo(other.path()).absolutePath()));
+    ProjectStorage::setDataDirectoryOverride(QFileInfo(other.path()).fileName());
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(ProjectStorage::dataDirectory(), QFileInfo(other.path()).absoluteFilePath());
+    QCOMPARE(ProjectStorage::projectNames(), QStringList{"given.hrp"});
+
+    ProjectStorage::setDataDirectoryOverride(QString());
+    QCOMPARE(ProjectStorage::dataDirectory(), QDir(m_data).absolutePath());
+    QCOMPARE(ProjectStorage::projectNames(), QStringList{"usual.hrp"});
 }
 
 void TestProjectStorage::projectNamesListOnlyHrpFoldersSortedIgnoringCase()

@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
         "lock, set REG VALUE, get REG, writes REG (write requests that covered REG), message ID FLAGS VALUE [TIME] "
         "(report a message with these flag bits, raw value and time), flags ID (a message's flag bits), rotate 0|1 "
         "(the ten-second message rotation), "
-        "status, quit.\n\nSecurity states: 0 disarmed, 1 armed, 2 wrong code while disarmed, 3 wrong code while "
+        "status, reads (read requests answered), drop SECONDS (close every connection and refuse new ones for "
+        "that long), quit.\n\nSecurity states: 0 disarmed, 1 armed, 2 wrong code while disarmed, 3 wrong code while "
         "armed; writing the security code toggles armed.\n\nScenes: \"simscene\" elements of config.xml (id 1..8, "
         "sms, record as 20 hex digits) give the controller's scene records and SMS texts."));
     parser.addHelpOption();

@@ -12,17 +12,30 @@ namespace {
 
 // Qt's Modbus data units count registers in 16 bits: the tables cover 0..65534.
 constexpr int TableSize = 65535;
+// A drop longer than this is a dead controller, not a reboot; the operator says "quit" for that.
+constexpr int MaxDropSeconds = 3600;
 
-// Qt's server reports a write only when it changed a value. A controller acts on every write request: the same code
-// entered twice on the keypad arms and then disarms.
-class EveryWriteServer : public QModbusTcpServer
+// Qt's Modbus server as a controller behaves: it counts the read requests it answers, so that an operator can tell
+// from outside whether the panel is still polling, and it reports every write request. Qt's own signal reports a write
+// only when it changed a value, while a controller acts on every write: the same code entered twice on the keypad
+// arms and then disarms.
+class ControllerModbusServer : public QModbusTcpServer
 {
 public:
     using Notify = std::function<void(QModbusDataUnit::RegisterType, int, int)>;
-    explicit EveryWriteServer(QObject *parent) : QModbusTcpServer(parent) {}
+    explicit ControllerModbusServer(QObject *parent) : QModbusTcpServer(parent) {}
     void setNotify(Notify notify) { m_notify = std::move(notify); }
+    quint64 reads = 0;
 
 protected:
+    QModbusResponse processRequest(const QModbusPdu &request) override
+    {
+        if (request.functionCode() == QModbusPdu::ReadHoldingRegisters ||
+            request.functionCode() == QModbusPdu::ReadInputRegisters)
+            ++reads;
+        return QModbusTcpServer::processRequest(request);
+    }
+
     bool writeData(const QModbusDataUnit &unit) override
     {
         const bool written = QModbusTcpServer::writeData(unit);
@@ -38,16 +51,21 @@ private:
 } // namespace
 
 SimServer::SimServer(const SimProject &project, QObject *parent)
-    : QObject(parent), m_controller(project), m_server(new EveryWriteServer(this)), m_timer(new QTimer(this))
+    : QObject(parent), m_controller(project), m_server(new ControllerModbusServer(this)), m_timer(new QTimer(this)),
+      m_dropTimer(new QTimer(this))
 {
     QModbusDataUnitMap map;
     map.insert(QModbusDataUnit::HoldingRegisters, QModbusDataUnit(QModbusDataUnit::HoldingRegisters, 0, TableSize));
     map.insert(QModbusDataUnit::InputRegisters, QModbusDataUnit(QModbusDataUnit::InputRegisters, 0, TableSize));
     m_server->setMap(map);
     m_server->setServerAddress(0);
-    static_cast<EveryWriteServer *>(m_server)->setNotify(
+    static_cast<ControllerModbusServer *>(m_server)->setNotify(
         [this](QModbusDataUnit::RegisterType table, int address, int size) { onWritten(table, address, size); });
     connect(m_timer, &QTimer::timeout, this, &SimServer::tick);
+    m_dropTimer->setSingleShot(true);
+    // A coarse timer may end a drop up to 5 % early; an operator's "drop 3" means at least three seconds.
+    m_dropTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_dropTimer, &QTimer::timeout, this, &SimServer::listenAgain);
 }
 
 SimServer::~SimServer()
@@ -84,8 +102,45 @@ void SimServer::tick()
     push();
 }
 
+quint64 SimServer::readRequests() const
+{
+    return static_cast<const ControllerModbusServer *>(m_server)->reads;
+}
+
+void SimServer::listenAgain()
+{
+    if (!m_server->connectDevice()) {
+        // The port may still be held for a moment; keep the controller offline a little longer.
+        QTextStream(stderr) << "hearthly-sim: cannot listen again: " << m_server->errorString() << "\n";
+        m_dropTimer->start(1000);
+        return;
+    }
+    if (m_verbose) {
+        QTextStream out(stdout);
+        out << "listening again\n";
+        out.flush();
+    }
+}
+
 QString SimServer::command(const QString &line)
 {
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString verb = words.isEmpty() ? QString() : words.first().toLower();
+    if (verb == QLatin1String("reads") && words.size() == 1)
+        return QStringLiteral("reads = %1").arg(readRequests());
+    if (verb == QLatin1String("drop") && words.size() == 2) {
+        bool ok = false;
+        const int seconds = words.at(1).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > MaxDropSeconds)
+            return QStringLiteral("error: drop takes 1 to %1 seconds: %2").arg(MaxDropSeconds).arg(words.at(1));
+        if (m_port == 0)
+            return QStringLiteral("error: not listening");
+        // Closing the server closes every client connection with it.
+        if (!m_dropTimer->isActive())
+            m_server->disconnectDevice();
+        m_dropTimer->start(seconds * 1000);
+        return QStringLiteral("ok");
+    }
     const QString reply = m_controller.command(line);
     push();
     return reply;

@@ -25,13 +25,17 @@ public:
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
     SimController &controller() { return m_controller; }
-    // Runs an operator command and brings the served tables up to date.
+    // Runs an operator command and brings the served tables up to date. Two commands belong to the server
+    // rather than the controller: "reads" (read requests answered so far) and "drop SECONDS" (closes every
+    // connection and refuses new ones for that long, as a controller that reboots or loses its network).
     QString command(const QString &line);
+    quint64 readRequests() const;
 
 private:
     void onWritten(int table, int address, int size);
     void tick();
     void push();
+    void listenAgain();
 
     SimController m_controller;
     QModbusTcpServer *m_server = nullptr;
@@ -39,4 +43,5 @@ private:
     quint16 m_port = 0;
     bool m_pushing = false;
     bool m_verbose = false;
+    QTimer *m_dropTimer = nullptr;
 };
