@@ -400,8 +400,10 @@ QList<SubsUpdate> ControlerData::getRequest()
 
 void ControlerData::terminateMainThread()
 {
-    dropRoom();
+    // Any thread, the owner's too at shutdown: the flag stops the next tick, and the page goes in the link's own
+    // thread, so the caller never waits behind an exchange.
     terminateRequested = true;
+    closeRoom();
 }
 
 void ControlerData::setMessParameters(QList<AlertStruct> messages, QList<ArchiveStruct> parameters)

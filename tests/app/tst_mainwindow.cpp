@@ -2,6 +2,7 @@
 // the test, opened against the controller simulator on 127.0.0.1, and what the navigation bar, the page stack,
 // the controller's memory and the files on disk show afterwards.
 
+#include "linkrelay.h"
 #include "loadscreenform.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
@@ -264,7 +265,8 @@ void TestMainWindow::pageRequestIsFollowedOnce()
     window->contentPage()->GotoHome();
     QCOMPARE(pages->currentIndex(), int(MainContentWorker::HomeIndex));
     // The request stays in the header; the window must not follow it again on the next ticks.
-    QSignalSpy blocks(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    LinkRelay blocksRelay(&NCoreApp::instance()->controler());
+    QSignalSpy blocks(&blocksRelay, &LinkRelay::ReadyUpdateAlerts);
     QTRY_VERIFY_WITH_TIMEOUT(blocks.count() >= 3, 10000);
     QCOMPARE(pages->currentIndex(), int(MainContentWorker::HomeIndex));
     m_sim.command(QStringLiteral("page 4"));

@@ -21,6 +21,7 @@
 #include "exttoolwidget.h"
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
+#include "linkrelay.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
 #include "mainwindow.h"
@@ -667,7 +668,8 @@ void TestRoomForm::saveSceneDialogStoresAMinisceneThatTheBarRuns()
     QVERIFY(!dialog->isVisible());
     QVERIFY(m_page->room()->isModified());
     // The save goes to the link thread ahead of its next ticks: two status polls later the controller has it.
-    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    LinkRelay alertsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy alerts(&alertsRelay, &LinkRelay::ReadyUpdateAlerts);
     QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 2, 5000);
 
     // Everything off at the controller, then the bar's second scene brings the saved state back.
@@ -752,7 +754,8 @@ void TestRoomForm::houseButtonsFollowTheKindOfPage()
     QVERIFY(!lightFloor->scenesBar()->isVisible() ||
             !lightFloor->scenesBar()->button(ExtScenesWidget::AllOff)->isVisible());
     lightFloor->GlobalAllOff();
-    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    LinkRelay alertsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy alerts(&alertsRelay, &LinkRelay::ReadyUpdateAlerts);
     QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 3, 5000);
     QCOMPARE(reg(lampRegister(1, 0)) & 0x01, 1);
 
@@ -833,7 +836,8 @@ void TestRoomForm::refusedCommandsLeaveTheControllersState()
     // The controller withdraws the panel's key without asking again: every command is refused.
     QVERIFY(setReg(AccessKeyRegister, 0));
     QTRY_VERIFY_WITH_TIMEOUT(!link->isAuthorized(), 5000);
-    QSignalSpy written(link, &ControlerData::ControlDataWriten);
+    LinkRelay writtenRelay(link);
+    QSignalSpy written(&writtenRelay, &LinkRelay::ControlDataWriten);
 
     click(centre(tv));
     slideToTop(ceiling);
@@ -847,7 +851,8 @@ void TestRoomForm::refusedCommandsLeaveTheControllersState()
     QTRY_VERIFY_WITH_TIMEOUT(!lamp(0)->dataValid(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(ceiling->level(), 3, 5000);
     QCOMPARE(ceiling->opacity(), 1.0);
-    QSignalSpy polls(link, &ControlerData::ReadyUpdateControls);
+    LinkRelay pollsRelay(link);
+    QSignalSpy polls(&pollsRelay, &LinkRelay::ReadyUpdateControls);
     QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 3, 5000);
     QCOMPARE(reg(lampRegister(2, 0)) & 0x01, 0);
     QCOMPARE(reg(lampRegister(1, 0)) & 0xff, 0x31);
@@ -871,7 +876,8 @@ void TestRoomForm::hidingThePageStopsItsUpdates()
     QVERIFY(!m_page->isLive());
     QVERIFY(setReg(lampRegister(2, 0), 0x00));
     ControlerData *link = &NCoreApp::instance()->controler();
-    QSignalSpy alerts(link, &ControlerData::ReadyUpdateAlerts);
+    LinkRelay alertsRelay(link);
+    QSignalSpy alerts(&alertsRelay, &LinkRelay::ReadyUpdateAlerts);
     QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 4, 5000);
     QCOMPARE(lamp(1)->offFlag(), 0); // the page saw nothing while hidden
     stack->setCurrentIndex(m_pageIndex);
@@ -919,7 +925,8 @@ void TestRoomForm::dynamicTextFollowsAndWritesTheController()
     // Eight bytes are all the controller holds for it: the ninth character is cut back.
     QCOMPARE(note->editor()->text(), QStringLiteral("Hello do"));
     // Polls while editing do not overwrite what is being typed.
-    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    LinkRelay pollsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy polls(&pollsRelay, &LinkRelay::ReadyUpdateControls);
     QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
     QCOMPARE(note->editor()->text(), QStringLiteral("Hello do"));
     click(centre(note->saveButton()));
@@ -975,7 +982,8 @@ void TestRoomForm::sceneChooserSendsTheChosenSceneAndRenamesLocally()
     QCOMPARE(record->sceneItems().at(0).text, QStringLiteral("Morning sun"));
     QCOMPARE(record->sceneItems().at(0).value, 10);
     QCOMPARE(record->sceneItems().at(1).text, QStringLiteral("Evening"));
-    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    LinkRelay pollsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy polls(&pollsRelay, &LinkRelay::ReadyUpdateControls);
     QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
     QCOMPARE(writes(SceneRegister), sent);
     QCOMPARE(reg(SceneRegister) & 0xff, 10);
@@ -1011,7 +1019,8 @@ void TestRoomForm::bitControlsToggleAndSetTheirBit()
     click(centre(bell));
     QTRY_COMPARE_WITH_TIMEOUT(reg(PushRegister) & 0xff, 0x20, 5000);
     click(centre(bell));
-    QSignalSpy polls(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateControls);
+    LinkRelay pollsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy polls(&pollsRelay, &LinkRelay::ReadyUpdateControls);
     QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 5000);
     QCOMPARE(reg(PushRegister) & 0xff, 0x20);
 }
@@ -1027,7 +1036,8 @@ void TestRoomForm::saveWithoutAMinisceneSendsNothing()
     QCOMPARE(dialog->miniScene(), 0);
     click(centre(dialog->saveButton()));
     QVERIFY(!dialog->isVisible());
-    QSignalSpy alerts(&NCoreApp::instance()->controler(), &ControlerData::ReadyUpdateAlerts);
+    LinkRelay alertsRelay(&NCoreApp::instance()->controler());
+    QSignalSpy alerts(&alertsRelay, &LinkRelay::ReadyUpdateAlerts);
     QTRY_VERIFY_WITH_TIMEOUT(alerts.count() >= 3, 5000);
     QCOMPARE(writes(LightCommandRegister), before);
 
