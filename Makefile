@@ -37,10 +37,13 @@ test-asan: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-# ThreadSanitizer over the tests that run the controller link thread and the stream player's workers.
+# ThreadSanitizer over the tests that run the controller link thread and the stream player's workers (labels link
+# and tsan); only what they need is built. A labelled test missing here fails the run ("Could not find executable").
+TSAN_TARGETS = tst_modbusframe tst_modbusreplyassembler tst_basetcpmodbus tst_controlerdata tst_linksimulator \
+	tst_simcontroller tst_naudioplayer tst_logwriter tst_mainwindow tst_roomform tst_ffplayer hearthly-sim
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHEARTHLY_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 		ctest --output-on-failure -j $(JOBS) -L 'link|tsan' $(CTEST_ARGS)
 
