@@ -360,10 +360,11 @@ void ControlerData::setRoom(const BaseRoomV1 *room)
     if (!room)
         return;
     // The copy is taken here, in the thread that owns the model; the link only ever sees copies.
-    QMetaObject::invokeMethod(this, "setRoomView", Qt::QueuedConnection, Q_ARG(RoomView, RoomView::of(room)));
+    QMetaObject::invokeMethod(
+        this, [this, view = RoomView::of(room)] { setRoomView(view); }, Qt::QueuedConnection);
 }
 
-void ControlerData::setRoomView(RoomView view)
+void ControlerData::setRoomView(const RoomView &view)
 {
     dropRoom();
     QMutexLocker lock(&dataMutex);

@@ -63,7 +63,8 @@ public:
     // once; the link takes them in its own thread before its next tick.
     void setRoom(const BaseRoomV1 *room);
     void closeRoom();
-    Q_INVOKABLE void setRoomView(RoomView view);
+    // Link thread: polls view from the next tick on.
+    void setRoomView(const RoomView &view);
     Q_INVOKABLE void SetCurrentScenesRoom();
     Q_INVOKABLE QList<SubsUpdate> getRequest();
     Q_INVOKABLE void terminateMainThread();

@@ -104,7 +104,6 @@ void registerControlerDataTypes()
     qRegisterMetaType<GActivators>("GActivators");
     qRegisterMetaType<ScenesStruct>("ScenesStruct");
     qRegisterMetaType<ReservVariables>("ReservVariables");
-    qRegisterMetaType<RoomView>("RoomView");
     qRegisterMetaType<AlertStruct>("AlertStruct");
     qRegisterMetaType<QList<AlertStruct>>("QList<AlertStruct>");
     qRegisterMetaType<QList<ArchiveStruct>>("QList<ArchiveStruct>");

@@ -4,11 +4,11 @@
 // settings file written back at exit, and the line the panel logs about its window when a project opens.
 
 #include "modbustap.h"
+#include "panelprocess.h"
 #include "simprocess.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +18,9 @@
 #include <csignal>
 
 namespace {
+
+using PanelProcess::readFile;
+using PanelProcess::writeFile;
 
 constexpr int Offset = 0x1A0;
 constexpr int LightStart = 400;
@@ -35,29 +38,6 @@ constexpr int PassKey = 4242;
 // floor, room), then main.
 constexpr int LightRoomPage = 9;
 constexpr int HeatRoomPage = 12;
-
-QString panelProgram()
-{
-    QString dir = qEnvironmentVariable("HEARTHLY_BINARY_DIR");
-#ifdef HEARTHLY_BINARY_DIR
-    if (dir.isEmpty())
-        dir = QStringLiteral(HEARTHLY_BINARY_DIR);
-#endif
-    return dir + QStringLiteral("/app/hearthly");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Key, value: all 39 keys, none at its default.
 const QList<QPair<QString, QString>> &settingsUnderTest()
@@ -143,11 +123,6 @@ const char *HeatPages = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "  </room>\n"
                         " </floor>\n"
                         "</subsystems>\n";
-const char *HomePage = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<subsystems name=\"home\" textB=\"Home\">\n"
-                       " <syscontrol textB=\"Settings\" systType=\"settings\" posX=\"10\" posY=\"10\"/>\n"
-                       "</subsystems>\n";
-
 QByteArray wordBytes(int value)
 {
     // Modbus sends a register high byte first.
@@ -190,12 +165,12 @@ private:
 
 void TestSettingsEffects::initTestCase()
 {
-    QVERIFY(QFileInfo(panelProgram()).isExecutable());
+    QVERIFY(QFileInfo(PanelProcess::program()).isExecutable());
     QVERIFY(m_home.isValid());
     m_project = m_home.path() + QStringLiteral("/Documents/hearthly/villa.hrp");
     QVERIFY(writeFile(projectFile("light_config.xml"), LightPages));
     QVERIFY(writeFile(projectFile("heat_config.xml"), HeatPages));
-    QVERIFY(writeFile(projectFile("main_config.xml"), HomePage));
+    QVERIFY(writeFile(projectFile("main_config.xml"), PanelProcess::HomePage));
     QImage wall(64, 48, QImage::Format_RGB32);
     wall.fill(QColor(30, 90, 60));
     QDir().mkpath(projectFile("fone"));
@@ -217,7 +192,7 @@ void TestSettingsEffects::initTestCase()
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;hearthly.app.info=true"));
     m_panel.setProcessEnvironment(env);
     m_panel.setProcessChannelMode(QProcess::MergedChannels);
-    m_panel.start(panelProgram(), QStringList());
+    m_panel.start(PanelProcess::program(), QStringList());
     QVERIFY(m_panel.waitForStarted(10000));
 
     // Authorised: the panel answered the simulator's request word with its pass key.
