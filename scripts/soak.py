@@ -2,7 +2,8 @@
 """Soak run: the real panel on the demo house against hearthly-sim on 127.0.0.1 for a given time.
 
 The simulator keeps the panel busy (page requests, alarms coming and going, sounds, security states) and
-drops the connection every few minutes for a while. Every sample interval the panel's resident memory, CPU
+drops the connection every few minutes for a while. A loopback ffmpeg camera and weather informer feed the home
+page's camera and weather tiles, which are on screen for about a third of the run. Every sample interval the panel's resident memory, CPU
 time, threads and open files are read from /proc, and the simulator's count of answered read requests shows
 whether the panel still polls. The run fails when the panel dies, stops polling, does not come back after a
 drop, does not shut down cleanly at the end, or when its memory grows more than the limit after warm-up.
@@ -10,7 +11,7 @@ drop, does not shut down cleanly at the end, or when its memory grows more than 
     scripts/soak.py --build build --minutes 60 --out build/soak      (make soak SOAK_MINUTES=60 runs this)
 
 Writes into --out: samples.csv (one row per sample, written as it goes), events.log, summary.txt (rewritten
-after every sample, so a long run can be read while it lasts), memory.png, panel.log and sim.log.
+after every sample, so a long run can be read while it lasts), memory.png, panel.log, sim.log, camera.log and weather.log.
 """
 
 import argparse
@@ -112,6 +113,97 @@ class Simulator:
         self.log.close()
 
 
+def free_port():
+    import socket
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Camera:
+    """A loopback test-pattern MJPEG camera: ffmpeg's server serves one viewer per run, so it is started again
+    after every viewer; the number of streams served shows that the tile connects whenever its page is shown."""
+
+    def __init__(self, port, log_path):
+        self.port = port
+        self.log = open(log_path, "w", buffering=1)
+        self.streams = 0
+        self.running = True
+        self.child = None
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while self.running:
+            started = time.time()
+            self.child = subprocess.Popen(
+                ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                 "testsrc=size=640x360:rate=15", "-f", "mpjpeg", "-content_type",
+                 "multipart/x-mixed-replace;boundary=ffmpeg", "-listen", "1",
+                 "http://127.0.0.1:%d/cam.mjpg" % self.port],
+                stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, preexec_fn=die_with_parent)
+            self.child.wait()
+            if self.running and time.time() - started > 1:
+                self.streams += 1
+            time.sleep(0.2)
+
+    def stop(self):
+        self.running = False
+        if self.child and self.child.poll() is None:
+            self.child.terminate()
+            try:
+                self.child.wait(5)
+            except subprocess.TimeoutExpired:
+                self.child.kill()
+        self.thread.join(10)
+        self.log.close()
+
+
+class WeatherInformer:
+    """Python's http.server on 127.0.0.1 serving the demo forecast."""
+
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.log = open(log_path, "w", buffering=1)
+        self.process = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                         "--directory", str(ROOT / "demo" / "weather")],
+                                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                                        preexec_fn=die_with_parent)
+        self.port = None
+        deadline = time.time() + 10
+        while time.time() < deadline and self.port is None:
+            match = re.search(r"Serving HTTP on 127\.0\.0\.1 port (\d+)", Path(log_path).read_text())
+            if match:
+                self.port = int(match.group(1))
+            else:
+                time.sleep(0.1)
+        if self.port is None:
+            raise Failure("the weather informer did not start")
+
+    def requests(self):
+        return len(re.findall(r'"GET ', Path(self.log_path).read_text()))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        self.log.close()
+
+
+def point_at_peers(project, camera_port, weather_port):
+    main = project / "main_config.xml"
+    text = main.read_text(encoding="utf-8")
+    text = re.sub(r'(<ipcam name="porch_cam"[^>]*) port="\d*"', r'\1 port="%d"' % camera_port, text)
+    main.write_text(text, encoding="utf-8")
+    config = project / "config.xml"
+    text = config.read_text(encoding="utf-8")
+    text = re.sub(r'<weatherurl value="[^"]*"/>', '<weatherurl value="http://127.0.0.1:%d/"/>' % weather_port, text)
+    config.write_text(text, encoding="utf-8")
+
+
 def proc_figures(pid):
     """Resident memory (bytes), CPU time (seconds), threads and open descriptors of a live process."""
     with open("/proc/%d/stat" % pid) as f:
@@ -208,8 +300,12 @@ class Soak:
         home, data, project = prepare_project(self.out, self.build)
         self.sim = Simulator(sim_program, project, self.seconds + 900, self.out / "sim.log")
         self.panel = None
+        self.camera = Camera(free_port(), self.out / "camera.log")
+        self.weather = None
         try:
+            self.weather = WeatherInformer(self.out / "weather.log")
             point_at_simulator(project, self.sim.port)
+            point_at_peers(project, self.camera.port, self.weather.port)
             env = dict(os.environ)
             env.update({"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
                         "XDG_DATA_HOME": str(home / ".local" / "share"), "XDG_RUNTIME_DIR": str(home / "runtime"),
@@ -229,6 +325,9 @@ class Soak:
         finally:
             self.shutdown()
             self.sim.stop()
+            self.camera.stop()
+            if self.weather:
+                self.weather.stop()
             self.write_summary(final=True)
             self.plot()
         return not self.failures
@@ -251,8 +350,9 @@ class Soak:
         args = self.args
         messages = message_ids(self.out / "home" / "Documents" / "hearthly" / "house.hrp")
         sounds = sound_numbers(self.out / "home" / "Documents" / "hearthly" / "house.hrp")
-        # System pages (1 to 4, 6 and 7; 5 is the exit page) and the model's own page numbers beyond them.
-        pages = [7, 8, 1, 9, 10, 3, 11, 12, 6, 13, 14, 2, 15, 16, 4, 17, 18, 7, 19, 20]
+        # System pages (1 to 4, 6 and 7; 5 is the exit page) and the model's own page numbers beyond them. The home
+        # page (7), with the camera and weather tiles, comes back every third request.
+        pages = [7, 8, 1, 7, 9, 10, 7, 3, 11, 7, 12, 6, 7, 13, 14, 7, 2, 15, 7, 16, 4, 7, 17, 18, 7, 19, 20]
         end = self.start_time + self.seconds
         next_sample = self.start_time
         next_event = self.start_time + 5
@@ -383,6 +483,10 @@ class Soak:
                         min(s["fds"] for s in self.samples), max(s["fds"] for s in self.samples)))
         lines.append("read requests     %d (%.2f per second)"
                      % (last["reads"], last["reads"] / max(last["seconds"], 1)))
+        if getattr(self, "camera", None):
+            lines.append("camera streams    %d served to the home page's camera tile" % self.camera.streams)
+        if getattr(self, "weather", None):
+            lines.append("weather requests  %d" % self.weather.requests())
         recovered = [d for d in self.drops if d[2] is not None]
         if self.drops:
             lines.append("connection drops  %d of %d s; back to polling after each: %s"
