@@ -233,29 +233,90 @@ QString RoomsV1::uniqueName(const QString &base) const
     return candidate;
 }
 
+MainStructV1 *RoomsV1::treeOf(const BaseRoomV1 *page) const
+{
+    if (!page)
+        return nullptr;
+    QList<MainStructV1 *> roots = d->otherProjects;
+    roots << d->mainProject << d->lightProject << d->heatProject;
+    // Walks the trees themselves rather than the page list: a floor or room added by editing is in its tree
+    // at once, in the list only after the next rebuild.
+    for (MainStructV1 *root : qAsConst(roots)) {
+        if (!root)
+            continue;
+        if (root == page)
+            return root;
+        for (const FloorStructV1 *floor : root->floors()) {
+            if (floor == page)
+                return root;
+            for (const RoomStructV1 *room : floor->rooms()) {
+                if (room == page)
+                    return root;
+            }
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+void clearModified(MainStructV1 *root)
+{
+    root->setIsModified(false);
+    for (FloorStructV1 *floor : root->floors()) {
+        floor->setIsModified(false);
+        for (RoomStructV1 *room : floor->rooms())
+            room->setIsModified(false);
+    }
+}
+
+bool treeModified(const MainStructV1 *root)
+{
+    if (root->isModified())
+        return true;
+    for (const FloorStructV1 *floor : root->floors()) {
+        if (floor->isModified())
+            return true;
+        for (const RoomStructV1 *room : floor->rooms()) {
+            if (room->isModified())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool saveTree(MainStructV1 *root, const QString &folder)
+{
+    if (!PageFile::writePageFile(root, folder, root->fileName())) {
+        qCWarning(lcProject) << "could not save page file" << root->fileName() << "in" << folder;
+        return false;
+    }
+    clearModified(root);
+    return true;
+}
+
+} // namespace
+
+bool RoomsV1::savePageFile(const BaseRoomV1 *page, const QString &folder) const
+{
+    MainStructV1 *root = treeOf(page);
+    if (!root) {
+        qCWarning(lcProject) << "not saving a page that belongs to no page file of the project";
+        return false;
+    }
+    return saveTree(root, folder);
+}
+
 bool RoomsV1::saveModified(const QString &folder) const
 {
-    QSet<int> kinds;
-    for (const BaseRoomV1 *page : qAsConst(d->pages)) {
-        if (page->isModified())
-            kinds.insert(page->projectKind());
+    QList<MainStructV1 *> roots;
+    roots << d->lightProject << d->heatProject << d->mainProject << d->otherProjects;
+    bool any = false;
+    for (MainStructV1 *root : qAsConst(roots)) {
+        if (root && treeModified(root)) {
+            any = true;
+            saveTree(root, folder);
+        }
     }
-    if (kinds.isEmpty())
-        return false;
-
-    const auto save = [&folder](const MainStructV1 *root) {
-        if (root && !PageFile::writePageFile(root, folder, root->fileName()))
-            qCWarning(lcProject) << "could not save page file" << root->fileName() << "in" << folder;
-    };
-    if (kinds.contains(BaseRoomV1::LIGHT))
-        save(d->lightProject);
-    if (kinds.contains(BaseRoomV1::HEAT))
-        save(d->heatProject);
-    if (kinds.contains(BaseRoomV1::MAIN))
-        save(d->mainProject);
-    if (kinds.contains(BaseRoomV1::OTHER)) {
-        for (const MainStructV1 *root : qAsConst(d->otherProjects))
-            save(root);
-    }
-    return true;
+    return any;
 }

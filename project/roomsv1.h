@@ -51,8 +51,15 @@ public:
 
     // base if no page has that name, else base followed by random decimal digits.
     QString uniqueName(const QString &base) const;
-    // Writes every tree holding a modified page over its file in folder; true if any page was
-    // modified (even when a write failed: the failure is logged).
+    // The tree (one page file) holding page, or null when page belongs to no tree of this project.
+    MainStructV1 *treeOf(const BaseRoomV1 *page) const;
+    // Writes the page file holding page, and only that one, over its file in folder (the old file is replaced
+    // in one step, so a panel that loses power keeps the old or the new file whole). The modified marks of
+    // that tree's pages are cleared once it is on disk; after a failed write they stay, so a later save
+    // tries again. False when page is in no tree of this project or the write failed (logged).
+    bool savePageFile(const BaseRoomV1 *page, const QString &folder) const;
+    // Writes every tree holding a modified page over its file in folder, and clears the marks of the trees
+    // written; true if any page was modified (even when a write failed: the failure is logged).
     bool saveModified(const QString &folder) const;
 
 private:

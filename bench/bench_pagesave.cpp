@@ -1,0 +1,129 @@
+// Saving after one edit in a generated 500-page project (5 page files of 100 pages, 40 controls a page):
+// RoomsV1::savePageFile writes the page file holding the edited room and nothing else (target < 20 ms).
+// Baselines in the same run: PageFile::writePageFile of that file's tree alone, and writing that file's
+// finished bytes through QSaveFile (the disk's share).
+
+#include "floorstructv1.h"
+#include "mainstructv1.h"
+#include "pagefile.h"
+#include "projectgenerator.h"
+#include "roomstructv1.h"
+#include "roomsv1.h"
+#include "xmldocument.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Project
+{
+    QTemporaryDir dir;
+    RoomsV1 rooms;
+    MainStructV1 *tree = nullptr;
+    BaseRoomV1 *room = nullptr;
+};
+
+Project &project()
+{
+    static const std::unique_ptr<Project> loaded = [] {
+        auto p = std::make_unique<Project>();
+        ProjectGenerator generator;
+        if (!p->dir.isValid() || !generator.generate(p->dir.path()) ||
+            !p->rooms.load(p->dir.path(), generator.pageFiles())) {
+            std::fprintf(stderr, "cannot generate the project: %s\n", qPrintable(generator.errorString()));
+            std::exit(1);
+        }
+        // A room in the middle of the fourth page file.
+        p->tree = p->rooms.otherProjects().value(0);
+        if (!p->tree || p->tree->floors().isEmpty() || p->tree->floors().last()->rooms().isEmpty()) {
+            std::fprintf(stderr, "the generated project has no room to edit\n");
+            std::exit(1);
+        }
+        p->room = p->tree->floors().at(p->tree->floors().size() / 2)->rooms().value(0);
+        if (!p->room)
+            p->room = p->tree->floors().last()->rooms().first();
+        std::printf("pages %d, edited page file %s (%lld bytes)\n", p->rooms.pageCount(),
+                    qPrintable(p->tree->fileName()),
+                    static_cast<long long>(QFileInfo(p->dir.filePath(p->tree->fileName())).size()));
+        return p;
+    }();
+    return *loaded;
+}
+
+void BM_SaveAfterEdit(benchmark::State &state)
+{
+    Project &p = project();
+    int n = 0;
+    for (auto _ : state) {
+        p.room->setTextB(QStringLiteral("Room %1").arg(++n));
+        p.room->setIsModified(true);
+        if (!p.rooms.savePageFile(p.room, p.dir.path()))
+            state.SkipWithError("save failed");
+    }
+}
+
+void BM_WritePageFileAlone(benchmark::State &state)
+{
+    Project &p = project();
+    for (auto _ : state) {
+        if (!PageFile::writePageFile(p.tree, p.dir.path(), p.tree->fileName()))
+            state.SkipWithError("write failed");
+    }
+}
+
+void BM_WriteFileBytesAlone(benchmark::State &state)
+{
+    Project &p = project();
+    const QByteArray bytes = XML::XmlDocument::toByteArray(PageFile::pageTree(p.tree));
+    const QString path = p.dir.filePath(p.tree->fileName());
+    for (auto _ : state) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("write failed");
+    }
+}
+
+BENCHMARK(BM_SaveAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WritePageFileAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WriteFileBytesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    project();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto save = reporter.times.find("BM_SaveAfterEdit/min_time:2.000");
+    const auto tree = reporter.times.find("BM_WritePageFileAlone/min_time:2.000");
+    const auto bytes = reporter.times.find("BM_WriteFileBytesAlone/min_time:2.000");
+    if (save != reporter.times.end() && tree != reporter.times.end() && bytes != reporter.times.end()) {
+        std::printf("save after one edit: %.2f ms (target < 20 ms)\n", save->second);
+        std::printf("  / writing that page file alone: %.2f\n", save->second / tree->second);
+        std::printf("  / writing that file's bytes alone: %.2f\n", save->second / bytes->second);
+    }
+    return 0;
+}
