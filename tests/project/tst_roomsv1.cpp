@@ -414,8 +414,8 @@ void TestRoomsV1::saveModifiedWritesOnlyTreesWithModifiedPages()
     rooms.otherProjects().at(1)->setTextB("Bee");
     QVERIFY(rooms.saveModified(project.folder()));
     QVERIFY(project.read("b.xml").contains("textB=\"Bee\""));
-    // Every other tree is written with it, unchanged in content.
-    QVERIFY(project.read("a.xml").contains("name=\"A\""));
+    // The other trees of the same kind are not written with it.
+    QCOMPARE(project.read("a.xml"), aBefore);
     QCOMPARE(project.read("main_config.xml"), mainBefore);
 }
 
