@@ -175,11 +175,18 @@ bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
         qCWarning(lcProject).noquote() << "not saving" << path << "- it is a link that leads out of" << folder;
         return false;
     }
+    // Written to memory first and handed to the file in one piece: the writer's many small writes cost more
+    // through a file's buffering than the text itself.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeTree(&buffer, root))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // An unfinished file is discarded with the save file and the old one stays.
-    if (!writeTree(&file, root))
+    if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
 }
