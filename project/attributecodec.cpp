@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cstddef>
+
 QString AttributeCodec::Real::encode(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -14,46 +16,59 @@ QString AttributeCodec::Boolean::encode(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+namespace {
+
+// A value some of whose numbers have names; every other text reads as, and every other number writes as, the
+// remaining one.
+struct Spelling
+{
+    int value;
+    QLatin1String text;
+};
+
+template <size_t N> int decodeSpelling(const QStringRef &text, const Spelling (&spellings)[N], int otherwise)
+{
+    for (const Spelling &spelling : spellings) {
+        if (text == spelling.text)
+            return spelling.value;
+    }
+    return otherwise;
+}
+
+template <size_t N> QString encodeSpelling(int value, const Spelling (&spellings)[N], QLatin1String otherwise)
+{
+    for (const Spelling &spelling : spellings) {
+        if (value == spelling.value)
+            return spelling.text;
+    }
+    return otherwise;
+}
+
+constexpr int TypeDByte = 0;
+const Spelling TypeDSpellings[] = {{1, QLatin1String("WORD")}, {2, QLatin1String("DWORD")}};
+constexpr int AlignCenter = 132;
+const Spelling AlignSpellings[] = {{1, QLatin1String("left")}, {2, QLatin1String("right")}};
+
+} // namespace
+
 int AttributeCodec::TypeD::decode(const QStringRef &text)
 {
-    if (text == QLatin1String("WORD"))
-        return 1;
-    if (text == QLatin1String("DWORD"))
-        return 2;
-    return 0;
+    return decodeSpelling(text, TypeDSpellings, TypeDByte);
 }
 
 QString AttributeCodec::TypeD::encode(int typeD)
 {
-    switch (typeD) {
-    case 1:
-        return QStringLiteral("WORD");
-    case 2:
-        return QStringLiteral("DWORD");
-    default:
-        return QStringLiteral("BYTE");
-    }
+    return encodeSpelling(typeD, TypeDSpellings, QLatin1String("BYTE"));
 }
 
 int AttributeCodec::TextAlign::decode(const QStringRef &text)
 {
-    if (text == QLatin1String("left"))
-        return 1;
-    if (text == QLatin1String("right"))
-        return 2;
-    return 132;
+    return decodeSpelling(text, AlignSpellings, AlignCenter);
 }
 
 QString AttributeCodec::TextAlign::encode(int align)
 {
-    switch (align) {
-    case 1:
-        return QStringLiteral("left");
-    case 2:
-        return QStringLiteral("right");
-    default:
-        return QStringLiteral("center");
-    }
+    return encodeSpelling(align, AlignSpellings, QLatin1String("center"));
 }
 
 QString AttributeCodec::FontFamily::decode(const QStringRef &text)

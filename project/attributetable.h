@@ -17,9 +17,12 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringRef>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <numeric>
 #include <vector>
 
 template <class Record> class AttributeTable
@@ -74,12 +77,14 @@ public:
                    WriteChildren writeChildren = nullptr)
         : m_attributes(attributes), m_readChild(readChild), m_writeChildren(writeChildren)
     {
+        sortNames();
     }
     // Another table's attributes first, then these.
     AttributeTable(const AttributeTable &first, std::initializer_list<Attribute> more)
         : m_attributes(first.m_attributes), m_readChild(first.m_readChild), m_writeChildren(first.m_writeChildren)
     {
         m_attributes.insert(m_attributes.end(), more.begin(), more.end());
+        sortNames();
     }
 
     // A field with its getter and setter (members of Class or, for the getter, a function of const Class *).
@@ -103,12 +108,20 @@ public:
         return attribute;
     }
 
+    const std::vector<Attribute> &attributes() const { return m_attributes; }
+
     void read(Record *record, const ElementAttributes &in) const
     {
-        for (const Attribute &attribute : m_attributes) {
-            QStringRef text;
-            if (in.find(attribute.name, &text)) {
-                attribute.read(record, text);
+        // Looked up in name order, the order the writer gives them, then set in table order.
+        const int count = int(m_attributes.size());
+        QVarLengthArray<QStringRef, InlineAttributes> texts(count);
+        QVarLengthArray<bool, InlineAttributes> found(count);
+        for (const int index : m_byName)
+            found[index] = in.find(m_attributes[index].name, &texts[index]);
+        for (int index = 0; index < count; ++index) {
+            const Attribute &attribute = m_attributes[index];
+            if (found[index]) {
+                attribute.read(record, texts[index]);
                 continue;
             }
             switch (attribute.absent) {
@@ -144,6 +157,17 @@ public:
     }
 
 private:
+    // Room for the longest table without touching the heap.
+    static constexpr int InlineAttributes = 32;
+
+    void sortNames()
+    {
+        m_byName.resize(m_attributes.size());
+        std::iota(m_byName.begin(), m_byName.end(), 0);
+        std::sort(m_byName.begin(), m_byName.end(),
+                  [this](int a, int b) { return QString(m_attributes[a].name) < QString(m_attributes[b].name); });
+    }
+
     // The class a setter belongs to: the table's records are cast to it.
     template <class Setter> struct SetterClass;
     template <class Class, class Value> struct SetterClass<void (Class::*)(Value)>
@@ -153,6 +177,8 @@ private:
     template <class Setter> using ClassOf = typename SetterClass<Setter>::Type;
 
     std::vector<Attribute> m_attributes;
+    // Indices into m_attributes by name, as a written element lists them.
+    std::vector<int> m_byName;
     ReadChild m_readChild = nullptr;
     WriteChildren m_writeChildren = nullptr;
 };

@@ -37,62 +37,28 @@ using FormName = AttributeCodec::FormName;
 using B = BaseControlV1;
 using D = DynamicControlV1;
 
-// Attributes every control class has, in the base records.
-const Attribute &name()
-{
-    static const Attribute a = Table::field<Text, &B::name, &B::setName>("name");
-    return a;
-}
-const Attribute &textB()
-{
-    static const Attribute a = Table::field<Text, &B::textB, &B::setTextB>("textB");
-    return a;
-}
-const Attribute &posX()
-{
-    static const Attribute a = Table::field<Real, &B::posX, &B::setPosX>("posX");
-    return a;
-}
-const Attribute &posY()
-{
-    static const Attribute a = Table::field<Real, &B::posY, &B::setPosY>("posY");
-    return a;
-}
-const Attribute &zIndex()
-{
-    static const Attribute a = Table::field<Real, &B::zIndex, &B::setZIndex>("zIndex");
-    return a;
-}
-const Attribute &isReadOnly()
-{
-    static const Attribute a = Table::field<Boolean, &B::isReadOnly, &B::setIsReadOnly>("isReadOnly");
-    return a;
-}
-const Attribute &isEditable()
-{
-    static const Attribute a = Table::field<Boolean, &B::isEditable, &B::setIsEditable>("isEditable");
-    return a;
-}
-const Attribute &byteAddress()
-{
-    static const Attribute a = Table::field<Integer, &D::byteAddress, &D::setByteAddress>("byteAddress");
-    return a;
-}
-const Attribute &typeD()
-{
-    static const Attribute a = Table::field<TypeD, &D::typeD, &D::setTypeD>("typeD");
-    return a;
-}
+// Attributes of the base records, shared by most tables.
+namespace common {
+const Attribute name = Table::field<Text, &B::name, &B::setName>("name");
+const Attribute textB = Table::field<Text, &B::textB, &B::setTextB>("textB");
+const Attribute posX = Table::field<Real, &B::posX, &B::setPosX>("posX");
+const Attribute posY = Table::field<Real, &B::posY, &B::setPosY>("posY");
+const Attribute zIndex = Table::field<Real, &B::zIndex, &B::setZIndex>("zIndex");
+const Attribute isReadOnly = Table::field<Boolean, &B::isReadOnly, &B::setIsReadOnly>("isReadOnly");
+const Attribute isEditable = Table::field<Boolean, &B::isEditable, &B::setIsEditable>("isEditable");
+const Attribute byteAddress = Table::field<Integer, &D::byteAddress, &D::setByteAddress>("byteAddress");
+const Attribute typeD = Table::field<TypeD, &D::typeD, &D::setTypeD>("typeD");
+} // namespace common
 
 const Table &light()
 {
     using C = LightControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Boolean, &C::dimmer, &C::setDimmer>("dimmer"),
         Table::field<Boolean, &C::isSlider, &C::setIsSlider>("isSlider"),
         Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
@@ -108,11 +74,11 @@ const Table &switchControl()
 {
     using C = SwitchControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
         Table::field<Text, &C::imageScene, &C::setImageScene>("imageScene"),
         Table::field<Integer, &C::swcNumber, &C::setSwcNumber>("swcNumber"),
@@ -124,11 +90,11 @@ const Table &sensor()
 {
     using C = SensorControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
         Table::field<Text, &C::imageOff, &C::setImageOff>("imageOff"),
         Table::field<Text, &C::imageDis, &C::setImageDis>("imageDis"),
@@ -141,11 +107,11 @@ const Table &heat()
 {
     using C = HeatControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         // The byte address follows from the channel number and the project's heating area.
@@ -165,16 +131,16 @@ const Table &resbt()
 {
     using C = ResbtControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
         Table::field<Text, &C::imageOff, &C::setImageOff>("imageOff"),
-        byteAddress(),
+        common::byteAddress,
         Table::field<Integer, &C::val, &C::setVal>("val"),
-        typeD().unchangedWhenAbsent(),
+        common::typeD.unchangedWhenAbsent(),
         // Older files have no value of their own to write: the button writes the value it shows.
         Table::field<Integer, &C::writeval, &C::setWriteval>("writeval").sameAsWhenAbsent("val"),
     };
@@ -212,16 +178,16 @@ const Table &boolControl()
 {
     using C = BoolControlV1;
     static const Table table{{
-                                 name(),
-                                 textB(),
-                                 posX(),
-                                 posY(),
-                                 zIndex(),
+                                 common::name,
+                                 common::textB,
+                                 common::posX,
+                                 common::posY,
+                                 common::zIndex,
                                  Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
                                  Table::field<Text, &C::imageOff, &C::setImageOff>("imageOff"),
-                                 byteAddress(),
+                                 common::byteAddress,
                                  Table::field<Integer, &C::bitNumber, &C::setBitNumber>("bitNumber"),
-                                 isReadOnly(),
+                                 common::isReadOnly,
                                  Table::field<Boolean, &C::onePass, &C::setOnePass>("onePass"),
                                  Table::field<Integer, &C::interval, &C::setInterval>("interval"),
                              },
@@ -234,22 +200,22 @@ const Table &byteControl()
 {
     using C = ByteControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
-        isReadOnly(),
-        isEditable(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
+        common::isReadOnly,
+        common::isEditable,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
-        byteAddress(),
+        common::byteAddress,
         Table::field<Integer, &C::maximum, &C::setMaximum>("maximum"),
         Table::field<Integer, &C::minimum, &C::setMinimum>("minimum"),
         Table::field<Integer, &C::precisionView, &C::setPrecisionView>("precisionView"),
         Table::field<Real, &C::step, &C::setStep>("step"),
         Table::field<Integer, &C::maxval, &C::setMaxval>("maxval"),
-        typeD(),
+        common::typeD,
         Table::field<Text, &C::fontColor, &C::setFontColor>("fontColor"),
         Table::field<Text, &C::titleColor, &C::setTitleColor>("titleColor"),
         Table::field<Integer, &C::fontSize, &C::setFontSize>("fontSize"),
@@ -265,15 +231,15 @@ const Table &btn()
 {
     using C = BtnControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Text, &C::image, &C::setImage>("image"),
-        byteAddress(),
+        common::byteAddress,
         Table::field<Integer, &C::bitNumber, &C::setBitNumber>("bitNumber"),
     };
     return table;
@@ -283,11 +249,11 @@ const Table &text()
 {
     using C = TextControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Integer, &C::fontType, &C::setFontType>("fontType"),
@@ -306,11 +272,11 @@ const Table &systemButton()
     static const Table table{
         // The name stays in memory only.
         Table::readOnly<Text, &B::setName>("name"),
-        textB(),
+        common::textB,
         Table::field<Text, &C::fileName, &C::setFileName>("fileName"),
-        posX(),
-        posY(),
-        zIndex(),
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<FormName, &C::systType, &C::setSystType>("systType"),
         Table::field<Text, &C::image, &C::setImage>("image"),
     };
@@ -324,9 +290,9 @@ const Table &weather()
         // The tile's caption is the city's name.
         Table::field<Text, &B::textB, &B::setTextB>("cityName"),
         Table::field<Text, &C::cityId, &C::setCityId>("cityId"),
-        posX(),
-        posY(),
-        zIndex(),
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Boolean, &C::showRound, &C::setShowRound>("showRound").whenAbsent("true"),
         Table::field<Text, &C::fontColor, &C::setFontColor>("fontColor"),
     };
@@ -337,11 +303,11 @@ const Table &dynText()
 {
     using C = DynTextControlV1;
     static const Table table{
-        name(),
-        textB(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Integer, &C::fontType, &C::setFontType>("fontType"),
@@ -349,10 +315,10 @@ const Table &dynText()
         Table::field<FontFamily, &C::fontFamily, &C::setFontFamily>("fontFamily"),
         Table::field<Integer, &C::fontSize, &C::setFontSize>("fontSize"),
         Table::field<Boolean, &C::showRound, &C::setShowRound>("showRound"),
-        byteAddress(),
+        common::byteAddress,
         // Also the length of the text in controller memory.
         Table::field<Integer, &C::maximum, &C::setMaximum>("maximum"),
-        isEditable(),
+        common::isEditable,
         Table::field<TextAlign, &C::textAlign, &C::setTextAlign>("textAlign"),
     };
     return table;
@@ -366,9 +332,9 @@ template <class C> const Table &camera()
         Table::readOnly<Text, &B::setName>("name"),
         Table::field<Text, &B::textB, &B::setTextB>("camname"),
         Table::field<Text, &C::ipaddress, &C::setIpaddress>("ipaddress"),
-        posX(),
-        posY(),
-        zIndex(),
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Boolean, &C::showptz, &C::setShowptz>("showptz"),
@@ -393,16 +359,16 @@ template <class C> const Table &camera()
 template <class C> const Table &slider()
 {
     static const Table table{
-        name(),
-        textB(),
-        typeD(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::name,
+        common::textB,
+        common::typeD,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::maximum, &C::setMaximum>("maximum"),
         Table::field<Integer, &C::minimum, &C::setMinimum>("minimum"),
         Table::field<Integer, &C::maxval, &C::setMaxval>("maxval"),
-        byteAddress(),
+        common::byteAddress,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Real, &C::step, &C::setStep>("step"),
@@ -416,13 +382,13 @@ const Table &pincode()
 {
     using C = PincodeControlV1;
     static const Table table{
-        name(),
+        common::name,
         Table::field<Text, &C::fontColor, &C::setFontColor>("fontColor"),
         Table::field<Integer, &C::fontSize, &C::setFontSize>("fontSize"),
-        byteAddress(),
-        posX(),
-        posY(),
-        zIndex(),
+        common::byteAddress,
+        common::posX,
+        common::posY,
+        common::zIndex,
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
         Table::field<Text, &C::backImage, &C::setBackImage>("backImage"),
@@ -452,15 +418,15 @@ const Table &palette()
 {
     using C = PaletteControlV1;
     static const Table table{
-        name(),
+        common::name,
         // The own address first: binding to a lamp keeps it for later unbinding.
         Table::field<Integer, paletteFileAddress, &C::setByteAddress>("byteAddress"),
         Table::field<Integer, &C::width, &C::setWidth>("width"),
         Table::field<Integer, &C::height, &C::setHeight>("height"),
-        posX(),
-        posY(),
-        zIndex(),
-        isEditable(),
+        common::posX,
+        common::posY,
+        common::zIndex,
+        common::isEditable,
         Table::field<Integer, &C::brightnessWidth, &C::setBrightnessWidth>("brightnessWidth"),
         Table::field<Integer, &C::lmpNumber, &C::setLmpNumber>("lmpNumber"),
     };
@@ -489,16 +455,16 @@ const Table &sceneControl()
 {
     using C = SceneControlV1;
     static const Table table{{
-                                 name(),
-                                 textB(),
-                                 byteAddress(),
+                                 common::name,
+                                 common::textB,
+                                 common::byteAddress,
                                  Table::field<Integer, &C::width, &C::setWidth>("width"),
                                  Table::field<Integer, &C::height, &C::setHeight>("height"),
-                                 posX(),
-                                 posY(),
-                                 zIndex(),
-                                 isReadOnly(),
-                                 isEditable(),
+                                 common::posX,
+                                 common::posY,
+                                 common::zIndex,
+                                 common::isReadOnly,
+                                 common::isEditable,
                                  Table::field<Boolean, &C::showRound, &C::setShowRound>("showRound"),
                                  Table::field<Text, &C::image, &C::setImage>("image"),
                                  Table::field<Text, &C::imageMinus, &C::setImageMinus>("imageMinus"),
@@ -522,13 +488,13 @@ const Table &status()
 {
     using C = StatusControlV1;
     static const Table table{
-        name(),
-        textB(),
+        common::name,
+        common::textB,
         Table::field<Text, &C::imageOn, &C::setImageOn>("imageOn"),
         Table::field<Text, &C::imageOff, &C::setImageOff>("imageOff"),
-        posX(),
-        posY(),
-        zIndex(),
+        common::posX,
+        common::posY,
+        common::zIndex,
     };
     return table;
 }

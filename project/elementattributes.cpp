@@ -7,10 +7,16 @@
 bool ElementAttributes::find(QLatin1String name, QStringRef *value) const
 {
     if (m_stream) {
-        // A handful of attributes per element: a scan beats building any index.
-        for (const QXmlStreamAttribute &attribute : *m_stream) {
+        // Names are unique within an element (the stream reader refuses a repeated one), so the search may
+        // start anywhere and wrap.
+        const int count = m_stream->size();
+        for (int step = 0, i = m_next; step < count; ++step, ++i) {
+            if (i == count)
+                i = 0;
+            const QXmlStreamAttribute &attribute = m_stream->at(i);
             if (attribute.qualifiedName() == name) {
                 *value = attribute.value();
+                m_next = i + 1;
                 return true;
             }
         }
@@ -20,8 +26,12 @@ bool ElementAttributes::find(QLatin1String name, QStringRef *value) const
     const auto it = attributes.constFind(name);
     if (it == attributes.cend())
         return false;
-    m_treeValue = it.value().toString();
-    *value = QStringRef(&m_treeValue);
+    if (it.value().userType() == QMetaType::QString) {
+        *value = QStringRef(static_cast<const QString *>(it.value().constData()));
+    } else {
+        m_converted.push_front(it.value().toString());
+        *value = QStringRef(&m_converted.front());
+    }
     return true;
 }
 
