@@ -3,7 +3,6 @@
 #include "roomconstantsv1.h"
 
 #include <QLocale>
-
 #include <cstddef>
 
 QString AttributeCodec::Real::encode(double value)

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QStringRef>
 #include <QVarLengthArray>
-
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -33,10 +32,10 @@ public:
         // What the attribute reads as when the element leaves it out.
         enum class Absent
         {
-            Empty, // as empty text: "", 0, 0.0, false, or the encoding's own fallback
-            Text, // as the text in fallbackText
+            Empty,     // as empty text: "", 0, 0.0, false, or the encoding's own fallback
+            Text,      // as the text in fallbackText
             Unchanged, // the record keeps its value
-            SameAs // as the attribute named in fallbackName
+            SameAs     // as the attribute named in fallbackName
         };
 
         QLatin1String name;
@@ -87,7 +86,8 @@ public:
         sortNames();
     }
 
-    // A field with its getter and setter (members of Class or, for the getter, a function of const Class *).
+    // A field with its getter and setter: members of one record class (the setter's), or for the getter a
+    // function of a const pointer to that class.
     template <class Codec, auto Get, auto Set> static Attribute field(const char *name)
     {
         Attribute attribute = readOnly<Codec, Set>(name);

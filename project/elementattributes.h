@@ -7,7 +7,6 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringRef>
-
 #include <forward_list>
 
 class QXmlStreamAttributes;

@@ -20,8 +20,8 @@ const Table &rules()
     static const Table table{
         Table::field<AttributeCodec::Text, &BaseControlV1::name, &BaseControlV1::setName>("name"),
         Table::field<AttributeCodec::Real, &BaseControlV1::zIndex, &BaseControlV1::setZIndex>("z").whenAbsent("0.5"),
-        Table::field<AttributeCodec::Text, &BaseControlV1::textB, &BaseControlV1::setTextB>("caption")
-            .sameAsWhenAbsent("name"),
+        Table::field<AttributeCodec::Text, &BaseControlV1::textB, &BaseControlV1::setTextB>("caption").sameAsWhenAbsent(
+            "name"),
         Table::field<AttributeCodec::Boolean, &BaseControlV1::isEditable, &BaseControlV1::setIsEditable>("edit")
             .unchangedWhenAbsent(),
         Table::readOnly<AttributeCodec::Real, &BaseControlV1::setPosX>("x"),
@@ -139,8 +139,8 @@ void TestControlAttributes::everyControlElementHasOneTable()
 {
     for (int type : ControlTypes::recordTypes())
         QVERIFY2(ControlAttributes::forType(type), qPrintable(ControlTypes::elementOfType(type)));
-    for (int type : {int(ControlTypes::None), int(ControlTypes::Base), int(ControlTypes::Scene),
-                     int(ControlTypes::Dynamic), 9999})
+    for (int type :
+         {int(ControlTypes::None), int(ControlTypes::Base), int(ControlTypes::Scene), int(ControlTypes::Dynamic), 9999})
         QVERIFY(!ControlAttributes::forType(type));
     // Types sharing a record layout still have tables of their own, over their own class.
     QVERIFY(ControlAttributes::forType(ControlTypes::IpCam) != ControlAttributes::forType(ControlTypes::AVCam));

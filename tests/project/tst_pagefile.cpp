@@ -20,7 +20,6 @@
 
 #include <QScopedPointer>
 #include <QtTest>
-
 #include <functional>
 
 using XML::NodeElement;
