@@ -20,6 +20,7 @@
 
 #include <QScopedPointer>
 #include <QtTest>
+#include <functional>
 
 using XML::NodeElement;
 using XML::NodeElementPtr;
@@ -79,6 +80,9 @@ private slots:
     void garbageNumbersReadAsZero();
     void streamingReaderMatchesTheElementTreeReader_data();
     void streamingReaderMatchesTheElementTreeReader();
+    void pagesWriteBackExactText_data();
+    void pagesWriteBackExactText();
+    void everyAttributeFixtureDiffersFromEveryDefault();
 };
 
 void TestPageFile::everyControlElementKeepsItsAttributes_data()
@@ -559,6 +563,74 @@ void TestPageFile::streamingReaderMatchesTheElementTreeReader()
         QCOMPARE(XML::XmlDocument::toByteArray(PageFile::pageTree(streamed.data())),
                  XML::XmlDocument::toByteArray(PageFile::pageTree(&fromTree)));
     }
+}
+
+void TestPageFile::pagesWriteBackExactText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    // Every control type with a value on every attribute that is neither the class's nor the file's default.
+    QTest::newRow("every attribute set") << "data/roundtrip/everyattribute.xml"
+                                         << "data/roundtrip/everyattribute.xml";
+    // The same elements bare: what each attribute reads as when the file leaves it out.
+    QTest::newRow("every attribute absent") << "data/roundtrip/noattributes.xml"
+                                            << "data/roundtrip/noattributes-written.xml";
+}
+
+void TestPageFile::pagesWriteBackExactText()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    const QString inputPath = QFINDTESTDATA(input);
+    const QString expectedPath = QFINDTESTDATA(expected);
+    QVERIFY(!inputPath.isEmpty() && !expectedPath.isEmpty());
+    QFile inputFile(inputPath);
+    QFile expectedFile(expectedPath);
+    QVERIFY(inputFile.open(QIODevice::ReadOnly) && expectedFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = inputFile.readAll();
+    const QByteArray text = expectedFile.readAll();
+
+    // Both readers, and the file writer as well as the tree.
+    ProjectBuilder project;
+    project.file("light_config.xml", bytes);
+    QScopedPointer<MainStructV1> streamed(PageFile::readPageFile(project.folder(), "light_config.xml"));
+    QCOMPARE(streamed->floors().size(), 1);
+    QCOMPARE(streamed->floors().first()->rooms().first()->controlCount(), ControlTypes::recordTypes().size());
+    QVERIFY(PageFile::writePageFile(streamed.data(), project.folder(), "light_config.xml"));
+    QCOMPARE(project.read("light_config.xml"), text);
+
+    MainStructV1 fromTree;
+    fromTree.setProjectKind(BaseRoomV1::LIGHT);
+    fromTree.setFileName("light_config.xml");
+    XML::XmlDocument doc;
+    QVERIFY(doc.readData(bytes));
+    PageFile::readPageTree(doc.root(), &fromTree);
+    QCOMPARE(XML::XmlDocument::toByteArray(PageFile::pageTree(&fromTree)), text);
+}
+
+void TestPageFile::everyAttributeFixtureDiffersFromEveryDefault()
+{
+    XML::XmlDocument every;
+    XML::XmlDocument defaults;
+    QVERIFY(every.readFile(QFINDTESTDATA("data/roundtrip/everyattribute.xml")));
+    QVERIFY(defaults.readFile(QFINDTESTDATA("data/roundtrip/noattributes-written.xml")));
+    // Walks the bare tree: each of its elements has its counterpart, with the same attributes, each set otherwise.
+    int compared = 0;
+    std::function<void(const NodeElementPtr &, const NodeElementPtr &)> walk = [&](const NodeElementPtr &set,
+                                                                                   const NodeElementPtr &bare) {
+        QCOMPARE(set->name(), bare->name());
+        QCOMPARE(set->attributes().keys(), bare->attributes().keys());
+        for (auto it = bare->attributes().cbegin(); it != bare->attributes().cend(); ++it) {
+            QVERIFY2(set->text(it.key()) != it.value().toString(),
+                     qPrintable(set->name() + ' ' + it.key() + " keeps its default"));
+            ++compared;
+        }
+        QVERIFY(set->children().size() >= bare->children().size());
+        for (int i = 0; i < bare->children().size(); ++i)
+            walk(set->children().at(i), bare->children().at(i));
+    };
+    walk(every.root(), defaults.root());
+    QVERIFY(compared > 250);
 }
 
 QTEST_GUILESS_MAIN(TestPageFile)

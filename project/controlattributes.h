@@ -1,0 +1,18 @@
+#pragma once
+
+// The attribute table of each control type: every attribute its element carries in a page file, with the
+// field it fills. The page file reader and writer use nothing else, so a new control type needs its record
+// class, its table here and its widget.
+
+#include "attributetable.h"
+
+class BaseControlV1;
+
+class ControlAttributes
+{
+public:
+    using Table = AttributeTable<BaseControlV1>;
+
+    // The table of a control type; null for types without an element of their own (base, scene, unknown).
+    static const Table *forType(int type);
+};
