@@ -2,57 +2,34 @@
 
 #include "maincontentform.h"
 #include "mainwindow.h"
-#include "ncoreapp.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "panelwindow.h"
+#include "projectbuilder.h"
 #include "projectstorage.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGraphicsItem>
-#include <QMouseEvent>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+ProjectBuilder::Settings settings(quint16 port)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray configXml(quint16 port, const QString &extra)
-{
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<config version="2">
- <ipaddress value="127.0.0.1"/>
- <ipaddress2 value="127.0.0.1"/>
- <ipport value="%1"/>
- <timeout value="%2"/>
- <offset value="%3"/>
- <keyx value="%4"/>
- <passkey value="%5"/>
- <request value="%6"/>
- <lightstart value="330"/>
- <heatstart value="170"/>
- <language value="en_US"/>
- <wndview value="normal"/>
- <width value="1024"/>
- <height value="768"/>
- <show_settings value="false"/>
-%7</config>
-)")
-        .arg(port)
-        .arg(PanelFixture::PollMs)
-        .arg(QString::number(PanelFixture::Offset, 16))
-        .arg(PanelFixture::KeyX)
-        .arg(PanelFixture::PassKey)
-        .arg(PanelFixture::Request)
-        .arg(extra)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QString::number(PanelFixture::PollMs)},
+        {QStringLiteral("offset"), QString::number(PanelFixture::Offset, 16)},
+        {QStringLiteral("keyx"), QString::number(PanelFixture::KeyX)},
+        {QStringLiteral("passkey"), QString::number(PanelFixture::PassKey)},
+        {QStringLiteral("request"), QString::number(PanelFixture::Request)},
+        {QStringLiteral("lightstart"), QStringLiteral("330")},
+        {QStringLiteral("heatstart"), QStringLiteral("170")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("width"), QStringLiteral("1024")},
+        {QStringLiteral("height"), QStringLiteral("768")},
+        {QStringLiteral("show_settings"), QStringLiteral("false")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
 
 } // namespace
@@ -73,41 +50,26 @@ bool PanelFixture::start(const QString &configExtra, const QMap<QString, QByteAr
         return false;
     }
     ProjectStorage::setDocumentsLocation(m_documents.path());
-    m_folder = m_documents.path() + QStringLiteral("/hearthly/house.hrp");
+    ProjectBuilder project(m_documents.path() + QStringLiteral("/hearthly/house.hrp"));
+    m_folder = project.folder();
     // Loopback and a port nobody listens on until the simulator has told its own.
-    if (!writeFile(m_folder + QStringLiteral("/config.xml"), configXml(1, configExtra))) {
+    project.config(settings(1), configExtra);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        project.file(it.key(), it.value());
+    if (!project.isValid()) {
         m_error = QStringLiteral("cannot write the project");
         return false;
-    }
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (!writeFile(m_folder + QLatin1Char('/') + it.key(), it.value())) {
-            m_error = QStringLiteral("cannot write %1").arg(it.key());
-            return false;
-        }
     }
     if (!m_sim.start(m_folder, simArguments, 240)) {
         m_error = m_sim.errorText();
         return false;
     }
-    if (!writeFile(m_folder + QStringLiteral("/config.xml"), configXml(m_sim.port(), configExtra))) {
+    if (!project.setting(QStringLiteral("ipport"), QString::number(m_sim.port())).isValid()) {
         m_error = QStringLiteral("cannot write config.xml");
         return false;
     }
-    m_window.reset(new MainWindow);
-    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.data()) || !(opened.count() > 0 || opened.wait(15000))) {
-        m_error = QStringLiteral("the project did not open");
-        return false;
-    }
-    QDeadlineTimer deadline(15000);
-    while (!NCoreApp::instance()->controler().isAuthorized() && !deadline.hasExpired())
-        QTest::qWait(20);
-    if (!NCoreApp::instance()->controler().isAuthorized()) {
-        m_error = QStringLiteral("the controller never let the panel in");
-        return false;
-    }
-    return true;
+    m_error = PanelWindow::open(m_window);
+    return m_error.isEmpty();
 }
 
 void PanelFixture::stop()
@@ -123,8 +85,7 @@ void PanelFixture::showPage(int index)
 
 int PanelFixture::reg(int address)
 {
-    const QString reply = m_sim.command(QStringLiteral("get %1").arg(address));
-    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+    return m_sim.reg(address);
 }
 
 int PanelFixture::imageByte(int n)
@@ -150,8 +111,7 @@ QByteArray PanelFixture::imageBytes(int first, int count)
 
 int PanelFixture::writes(int address)
 {
-    const QString reply = m_sim.command(QStringLiteral("writes %1").arg(address));
-    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+    return m_sim.writes(address);
 }
 
 bool PanelFixture::command(const QString &line)
@@ -172,19 +132,9 @@ bool PanelFixture::reaches(const QGraphicsItem *item) const
     return top == item;
 }
 
-void PanelFixture::send(int type, const QPointF &scenePos, int button, int buttons)
-{
-    QWidget *viewport = m_window->viewport();
-    const QPoint p = m_window->mapFromScene(scenePos);
-    QMouseEvent event(QEvent::Type(type), p, viewport->mapToGlobal(p), Qt::MouseButton(button),
-                      Qt::MouseButtons(buttons), Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-}
-
 void PanelFixture::click(const QPointF &p)
 {
-    send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    PanelWindow::click(m_window.data(), p);
 }
 
 void PanelFixture::clickItem(const QGraphicsItem *item)

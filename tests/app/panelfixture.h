@@ -57,8 +57,6 @@ public:
     static QPointF centre(const QGraphicsItem *item);
 
 private:
-    void send(int type, const QPointF &scenePos, int button, int buttons);
-
     QTemporaryDir m_documents;
     QString m_folder;
     QString m_error;

@@ -4,11 +4,11 @@
 #include "connsettform.h"
 #include "maincontentform.h"
 #include "mainwindow.h"
-#include "ncoreapp.h"
 #include "niconwidget.h"
 #include "nlabelwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "panelwindow.h"
 #include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomconstantsv1.h"
@@ -16,9 +16,7 @@
 #include "topnavigitionbar.h"
 
 #include <QDateTime>
-#include <QMouseEvent>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,33 +28,27 @@ const char *HomeBody = R"(<syscontrol textB="Connection" systType="connection" p
 // None of these is the settings' default: base register, period, read function, transaction identifiers and the
 // access words; the simulator takes the same file, so it answers on the same base with the same words.
 constexpr int Offset = 0x2A;
-QByteArray configXml(quint16 port)
+ProjectBuilder::Settings settings(quint16 port)
 {
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<config version="2">
- <ipaddress value="127.0.0.1"/>
- <ipaddress2 value="127.0.0.1"/>
- <ipport value="%1"/>
- <timeout value="350"/>
- <offset value="2A"/>
- <reconnecttime value="7"/>
- <readfunctionmb value="4"/>
- <readtransactionid value="301"/>
- <writetransactionid value="302"/>
- <keyx value="4242"/>
- <passkey value="777"/>
- <request value="31000"/>
- <language value="en_US"/>
- <writearchive value="false"/>
- <writealarm value="false"/>
- <wndview value="normal"/>
- <width value="960"/>
- <height value="640"/>
- <show_settings value="false"/>
-</config>
-)")
-        .arg(port)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("350")},
+        {QStringLiteral("offset"), QStringLiteral("2A")},
+        {QStringLiteral("reconnecttime"), QStringLiteral("7")},
+        {QStringLiteral("readfunctionmb"), QStringLiteral("4")},
+        {QStringLiteral("readtransactionid"), QStringLiteral("301")},
+        {QStringLiteral("writetransactionid"), QStringLiteral("302")},
+        {QStringLiteral("keyx"), QStringLiteral("4242")},
+        {QStringLiteral("passkey"), QStringLiteral("777")},
+        {QStringLiteral("request"), QStringLiteral("31000")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("writearchive"), QStringLiteral("false")},
+        {QStringLiteral("writealarm"), QStringLiteral("false")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("width"), QStringLiteral("960")},
+        {QStringLiteral("height"), QStringLiteral("640")},
+        {QStringLiteral("show_settings"), QStringLiteral("false")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
 
 // The clock register pair: header bytes 40..43 from the base register, low word first.
@@ -101,20 +93,16 @@ void TestConnSettForm::initTestCase()
     QVERIFY(m_documents.isValid());
     ProjectStorage::setDocumentsLocation(m_documents.path());
     ProjectBuilder project(m_documents.path() + QStringLiteral("/hearthly/clock.hrp"));
-    project.file(QStringLiteral("config.xml"), configXml(0))
+    project.config(settings(0))
         .page(QStringLiteral("main_config.xml"), QString::fromUtf8(HomeBody),
               QStringLiteral("name=\"home\" textB=\"Home\""));
     QVERIFY(project.isValid());
     QVERIFY2(m_sim.start(project.folder(), QStringList(), 180), qPrintable(m_sim.errorText()));
-    project.file(QStringLiteral("config.xml"), configXml(m_sim.port()));
-    QCOMPARE(project.read(QStringLiteral("config.xml")), configXml(m_sim.port()));
+    project.setting(QStringLiteral("ipport"), QString::number(m_sim.port()));
+    QCOMPARE(project.read(QStringLiteral("config.xml")), ProjectBuilder::configText(settings(m_sim.port())));
 
-    m_window.reset(new MainWindow);
-    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
-    QVERIFY(opened.count() > 0 || opened.wait(15000));
-    QTRY_VERIFY_WITH_TIMEOUT(NCoreApp::instance()->controler().isAuthorized(), 15000);
+    const QString failure = PanelWindow::open(m_window);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestConnSettForm::cleanupTestCase()
@@ -125,20 +113,14 @@ void TestConnSettForm::cleanupTestCase()
 
 qint64 TestConnSettForm::simClock()
 {
-    qint64 words[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        const QString reply = m_sim.command(QStringLiteral("get %1").arg(ClockRegister + i));
-        bool ok = false;
-        words[i] = reply.section(QLatin1Char('='), 1).trimmed().toLongLong(&ok);
-        if (!reply.startsWith(QLatin1String("reg ")) || !ok)
-            return -1;
-    }
-    return words[0] | (words[1] << 16);
+    const qint64 low = m_sim.reg(ClockRegister);
+    const qint64 high = m_sim.reg(ClockRegister + 1);
+    return low < 0 || high < 0 ? -1 : low | (high << 16);
 }
 
 int TestConnSettForm::simWrites(int reg)
 {
-    return m_sim.command(QStringLiteral("writes %1").arg(reg)).section(QLatin1Char('='), 1).trimmed().toInt();
+    return m_sim.writes(reg);
 }
 
 // Another Modbus client sets the controller's clock, as a service tool would; the simulator runs on from there.
@@ -154,14 +136,7 @@ bool TestConnSettForm::setSimClockFromOutside(quint32 seconds)
 
 void TestConnSettForm::click(const QGraphicsItem *item)
 {
-    QWidget *viewport = m_window->viewport();
-    const QPoint p = m_window->mapFromScene(item->mapToScene(item->boundingRect().center()));
-    QMouseEvent press(QEvent::MouseButtonPress, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
+    PanelWindow::click(m_window.data(), item->mapToScene(item->boundingRect().center()));
 }
 
 void TestConnSettForm::clockButtonSetsTheControllersClockToThePanels_data()

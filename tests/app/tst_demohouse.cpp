@@ -30,6 +30,7 @@
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "palettecontrolv1.h"
+#include "panelwindow.h"
 #include "projectstorage.h"
 #include "resbtcontrolv1.h"
 #include "roomformv1.h"
@@ -42,7 +43,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -148,12 +148,8 @@ void TestDemoHouse::initTestCase()
     QVERIFY(config.write(xml.toUtf8()) > 0);
     config.close();
 
-    m_window.reset(new MainWindow);
-    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
-    QVERIFY(opened.count() > 0 || opened.wait(15000));
-    QTRY_VERIFY_WITH_TIMEOUT(NCoreApp::instance()->controler().isAuthorized(), 15000);
+    const QString failure = PanelWindow::open(m_window);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     bool ok = false;
     m_offset = NCoreApp::instance()->settings().value(NAppSettings::Offset).toString().toInt(&ok, 16);
     QVERIFY(ok);
@@ -170,10 +166,8 @@ QByteArray TestDemoHouse::simBytes(int byte, int count)
 {
     QByteArray image;
     for (int reg = byte / 2; reg <= (byte + count - 1) / 2; ++reg) {
-        const QString reply = m_sim.command(QStringLiteral("get %1").arg(m_offset + reg));
-        bool ok = false;
-        const int value = reply.section(QLatin1Char('='), 1).trimmed().toInt(&ok);
-        if (!reply.startsWith(QLatin1String("reg ")) || !ok)
+        const int value = m_sim.reg(m_offset + reg);
+        if (value < 0)
             return QByteArray();
         image.append(char(value & 0xFF));
         image.append(char(value >> 8));

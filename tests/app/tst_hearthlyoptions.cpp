@@ -2,7 +2,9 @@
 // mistakes that end with status 2, a data directory given for one run and a full-screen (kiosk) start.
 
 #include "panelprocess.h"
+#include "projectbuilder.h"
 #include "simprocess.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,29 +16,26 @@
 namespace {
 
 using PanelProcess::HomePage;
-using PanelProcess::readFile;
-using PanelProcess::writeFile;
+using TestFiles::readFile;
 
-QByteArray config(quint16 port, const QString &view)
+ProjectBuilder::Settings settings(quint16 port, const QString &view)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n"
-                          " <ipaddress value=\"127.0.0.1\"/>\n <ipaddress2 value=\"127.0.0.1\"/>\n"
-                          " <ipport value=\"%1\"/>\n <timeout value=\"250\"/>\n <language value=\"en_US\"/>\n"
-                          " <wndview value=\"%2\"/>\n <posx value=\"30\"/>\n <posy value=\"20\"/>\n"
-                          " <width value=\"640\"/>\n <height value=\"420\"/>\n"
-                          "</config>\n")
-        .arg(port)
-        .arg(view)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("250")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("wndview"), view},
+        {QStringLiteral("posx"), QStringLiteral("30")},
+        {QStringLiteral("posy"), QStringLiteral("20")},
+        {QStringLiteral("width"), QStringLiteral("640")},
+        {QStringLiteral("height"), QStringLiteral("420")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
 
-// A home of its own for every run, so that the user's documents folder is never looked at.
+// The panel logs the window view it opens with at info level.
 QProcessEnvironment panelEnvironment(const QString &home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = PanelProcess::environment(home);
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;hearthly.app.info=true"));
     return env;
 }
@@ -70,8 +69,10 @@ void TestHearthlyOptions::initTestCase()
     QVERIFY(QFileInfo(PanelProcess::program()).isExecutable());
     QVERIFY(m_scratch.isValid());
     m_simProject = m_scratch.filePath(QStringLiteral("sim.hrp"));
-    QVERIFY(writeFile(m_simProject + QStringLiteral("/config.xml"), config(0, QStringLiteral("normal"))));
-    QVERIFY(writeFile(m_simProject + QStringLiteral("/main_config.xml"), HomePage));
+    QVERIFY(ProjectBuilder(m_simProject)
+                .config(settings(0, QStringLiteral("normal")))
+                .file(QStringLiteral("main_config.xml"), HomePage)
+                .isValid());
     QVERIFY2(m_sim.start(m_simProject, {}, 300), qPrintable(m_sim.errorText()));
 }
 
@@ -164,17 +165,17 @@ void TestHearthlyOptions::dataDirOptionOpensTheProjectsOfThatFolderOnly()
     // The usual data directory holds one project of its own; it must be neither opened nor written.
     const QString home = m_scratch.filePath(QStringLiteral("home-data"));
     const QString usual = home + QStringLiteral("/Documents/hearthly/usual.hrp");
-    const QByteArray usualConfig = config(1, QStringLiteral("maximized"));
-    QVERIFY(writeFile(usual + QStringLiteral("/config.xml"), usualConfig));
-    QVERIFY(writeFile(usual + QStringLiteral("/main_config.xml"), HomePage));
+    const ProjectBuilder::Settings usualSettings = settings(1, QStringLiteral("maximized"));
+    QVERIFY(ProjectBuilder(usual).config(usualSettings).file(QStringLiteral("main_config.xml"), HomePage).isValid());
 
     const QString data = m_scratch.filePath(QStringLiteral("panel data"));
     const QString project = data + QStringLiteral("/given.hrp");
     // Without the geometry keys: the shutdown writes them back, which shows this folder was the one in use.
-    QByteArray given = config(m_sim.port(), QStringLiteral("normal"));
-    given.replace(" <posx value=\"30\"/>\n", "");
-    QVERIFY(writeFile(project + QStringLiteral("/config.xml"), given));
-    QVERIFY(writeFile(project + QStringLiteral("/main_config.xml"), HomePage));
+    QVERIFY(ProjectBuilder(project)
+                .config(settings(m_sim.port(), QStringLiteral("normal")))
+                .setting(QStringLiteral("posx"), QString())
+                .file(QStringLiteral("main_config.xml"), HomePage)
+                .isValid());
 
     // Qt's own options stay with Qt: the platform comes from the command line here.
     const QByteArray err = runUntilOpened(
@@ -182,7 +183,7 @@ void TestHearthlyOptions::dataDirOptionOpensTheProjectsOfThatFolderOnly()
     QVERIFY2(!err.startsWith("never authorized") && !err.startsWith("did not end cleanly"), err.constData());
 
     QVERIFY(readFile(project + QStringLiteral("/config.xml")).contains("<posx value="));
-    QCOMPARE(readFile(usual + QStringLiteral("/config.xml")), usualConfig);
+    QCOMPARE(readFile(usual + QStringLiteral("/config.xml")), ProjectBuilder::configText(usualSettings));
     QCOMPARE(QDir(home + QStringLiteral("/Documents/hearthly")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"usual.hrp"});
 }
@@ -209,8 +210,10 @@ void TestHearthlyOptions::fullScreenStartKeepsTheStoredWindowView()
 
     const QString data = m_scratch.filePath(QStringLiteral("kiosk-%1").arg(QTest::currentDataTag()));
     const QString project = data + QStringLiteral("/kiosk.hrp");
-    QVERIFY(writeFile(project + QStringLiteral("/config.xml"), config(m_sim.port(), storedView)));
-    QVERIFY(writeFile(project + QStringLiteral("/main_config.xml"), HomePage));
+    QVERIFY(ProjectBuilder(project)
+                .config(settings(m_sim.port(), storedView))
+                .file(QStringLiteral("main_config.xml"), HomePage)
+                .isValid());
 
     const QByteArray err = runUntilOpened(options + QStringList{QStringLiteral("--data-dir"), data},
                                           m_scratch.filePath(QStringLiteral("home-kiosk")));

@@ -3,7 +3,9 @@
 // the controller and the files on disk show afterwards.
 
 #include "panelprocess.h"
+#include "projectbuilder.h"
 #include "simprocess.h"
+#include "testfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,23 +18,27 @@
 namespace {
 
 using PanelProcess::HomePage;
-using PanelProcess::readFile;
-using PanelProcess::writeFile;
+using TestFiles::readFile;
 
-QByteArray config(quint16 port)
+ProjectBuilder::Settings settings(quint16 port)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n"
-                          " <ipaddress value=\"127.0.0.1\"/>\n <ipaddress2 value=\"127.0.0.1\"/>\n"
-                          " <ipport value=\"%1\"/>\n <timeout value=\"200\"/>\n <language value=\"en_US\"/>\n"
-                          " <writearchive value=\"true\"/>\n <writealarm value=\"true\"/>\n"
-                          " <archivedelay value=\"300\"/>\n <wndview value=\"normal\"/>\n"
-                          " <posx value=\"0\"/>\n <posy value=\"0\"/>\n <width value=\"700\"/>\n"
-                          " <height value=\"500\"/>\n <drawtype value=\"auto\"/>\n"
-                          " <message id=\"2\" textB=\"Smoke in the kitchen\" minimum=\"0\" maximum=\"1\"/>\n"
-                          "</config>\n")
-        .arg(port)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("200")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("writearchive"), QStringLiteral("true")},
+        {QStringLiteral("writealarm"), QStringLiteral("true")},
+        {QStringLiteral("archivedelay"), QStringLiteral("300")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("posx"), QStringLiteral("0")},
+        {QStringLiteral("posy"), QStringLiteral("0")},
+        {QStringLiteral("width"), QStringLiteral("700")},
+        {QStringLiteral("height"), QStringLiteral("500")},
+        {QStringLiteral("drawtype"), QStringLiteral("auto")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
+
+const char *Messages = " <message id=\"2\" textB=\"Smoke in the kitchen\" minimum=\"0\" maximum=\"1\"/>\n";
 
 } // namespace
 
@@ -55,20 +61,17 @@ void TestHearthlyProcess::initTestCase()
     QVERIFY(QFileInfo(PanelProcess::program()).isExecutable());
     QVERIFY(m_home.isValid());
     m_project = m_home.path() + QStringLiteral("/Documents/hearthly/cabin.hrp");
-    QVERIFY(writeFile(m_project + QStringLiteral("/config.xml"), config(0)));
-    QVERIFY(writeFile(m_project + QStringLiteral("/main_config.xml"), HomePage));
+    ProjectBuilder project(m_project);
+    project.config(settings(0), QLatin1String(Messages)).file(QStringLiteral("main_config.xml"), HomePage);
+    QVERIFY(project.isValid());
     QVERIFY2(m_sim.start(m_project), qPrintable(m_sim.errorText()));
-    QVERIFY(writeFile(m_project + QStringLiteral("/config.xml"), config(m_sim.port())));
+    QVERIFY(project.setting(QStringLiteral("ipport"), QString::number(m_sim.port())).isValid());
 }
 
 void TestHearthlyProcess::runsOnTheOnlyProjectAndSavesWhenStopped()
 {
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    panel.setProcessEnvironment(env);
+    panel.setProcessEnvironment(PanelProcess::environment(m_home.path()));
     panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     panel.start(PanelProcess::program(), QStringList());
     QVERIFY(panel.waitForStarted(10000));

@@ -5,6 +5,8 @@
 // by hearthly-pages; the panel must stay up and draw, keep its memory bounded, stop promptly on SIGTERM, and
 // change nothing outside the project folder.
 
+#include "testfiles.h"
+
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -53,18 +55,8 @@ QString binary(const QString &relative)
     return dir + QLatin1Char('/') + relative;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 bool makeFifo(const QString &path)
 {

@@ -12,9 +12,11 @@
 #include "niconwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomformv1.h"
 #include "simprocess.h"
+#include "testfiles.h"
 #include "topnavigitionbar.h"
 
 #include <QDir>
@@ -40,41 +42,30 @@ const char *LightPage = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // Loopback only: both controller addresses point at the simulator.
-QByteArray configXml(quint16 port, const QString &extra = QString())
+ProjectBuilder::Settings settings(quint16 port)
 {
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<config version="2">
- <ipaddress value="127.0.0.1"/>
- <ipaddress2 value="127.0.0.1"/>
- <ipport value="%1"/>
- <timeout value="200"/>
- <offset value="0"/>
- <lightstart value="310"/>
- <heatstart value="150"/>
- <language value="en_US"/>
- <writearchive value="false"/>
- <writealarm value="false"/>
- <wndview value="normal"/>
- <posx value="20"/>
- <posy value="30"/>
- <width value="900"/>
- <height value="600"/>
- <drawtype value="auto"/>
- <message id="1" textB="Water leak" minimum="0" maximum="1"/>
- <sound value="4" fileName="sounds/missing.wav"/>
-%2</config>
-)")
-        .arg(port)
-        .arg(extra)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("200")},
+        {QStringLiteral("offset"), QStringLiteral("0")},
+        {QStringLiteral("lightstart"), QStringLiteral("310")},
+        {QStringLiteral("heatstart"), QStringLiteral("150")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("writearchive"), QStringLiteral("false")},
+        {QStringLiteral("writealarm"), QStringLiteral("false")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("posx"), QStringLiteral("20")},
+        {QStringLiteral("posy"), QStringLiteral("30")},
+        {QStringLiteral("width"), QStringLiteral("900")},
+        {QStringLiteral("height"), QStringLiteral("600")},
+        {QStringLiteral("drawtype"), QStringLiteral("auto")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+// One alarm message, and a sound whose file the project does not hold.
+const char *ConfigElements = R"( <message id="1" textB="Water leak" minimum="0" maximum="1"/>
+ <sound value="4" fileName="sounds/missing.wav"/>
+)";
 
 QString statusText(int id)
 {
@@ -115,7 +106,9 @@ private slots:
     void shutdownStoresGeometryAndJoinsLink();
 
 private:
-    QString makeProject(const QString &name, quint16 port, const QString &extra = QString());
+    // changes: keys of config.xml set otherwise than settings() has them.
+    QString makeProject(const QString &name, quint16 port,
+                        const ProjectBuilder::Settings &changes = ProjectBuilder::Settings());
     MainWindow *openWindow(const QString &project);
 
     QTemporaryDir m_documents;
@@ -149,13 +142,15 @@ void TestMainWindow::cleanup()
         ProjectStorage::removeProject(name);
 }
 
-QString TestMainWindow::makeProject(const QString &name, quint16 port, const QString &extra)
+QString TestMainWindow::makeProject(const QString &name, quint16 port, const ProjectBuilder::Settings &changes)
 {
-    const QString folder = m_dataDir + QLatin1Char('/') + name;
-    writeFile(folder + QStringLiteral("/config.xml"), configXml(port, extra));
-    writeFile(folder + QStringLiteral("/main_config.xml"), HomePage);
-    writeFile(folder + QStringLiteral("/light_config.xml"), LightPage);
-    return folder;
+    ProjectBuilder project(m_dataDir + QLatin1Char('/') + name);
+    project.config(settings(port), QLatin1String(ConfigElements))
+        .file(QStringLiteral("main_config.xml"), HomePage)
+        .file(QStringLiteral("light_config.xml"), LightPage);
+    for (const auto &change : changes)
+        project.setting(change.first, change.second);
+    return project.folder();
 }
 
 MainWindow *TestMainWindow::openWindow(const QString &project)
@@ -186,7 +181,7 @@ void TestMainWindow::menuWithoutOrWithSeveralProjects()
     QFETCH(QStringList, projects);
     for (const QString &name : projects) {
         if (name.startsWith(QLatin1String("file:")))
-            QVERIFY(writeFile(m_dataDir + QLatin1Char('/') + name.mid(5), "not a folder"));
+            QVERIFY(TestFiles::writeFile(m_dataDir + QLatin1Char('/') + name.mid(5), "not a folder"));
         else
             makeProject(name, m_sim.port());
     }
@@ -287,14 +282,10 @@ void TestMainWindow::missingSoundIsReportedToController()
 
 void TestMainWindow::logsFollowTheController()
 {
-    const QString folder = makeProject(QStringLiteral("logs.hrp"), m_sim.port());
-    QFile config(folder + QStringLiteral("/config.xml"));
-    QVERIFY(config.open(QIODevice::ReadOnly));
-    QByteArray text = config.readAll();
-    config.close();
-    text.replace(R"(<writearchive value="false"/>)", R"(<writearchive value="true"/>)");
-    text.replace(R"(<writealarm value="false"/>)", R"(<writealarm value="true"/><archivedelay value="400"/>)");
-    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), text));
+    const QString folder = makeProject(QStringLiteral("logs.hrp"), m_sim.port(),
+                                       {{QStringLiteral("writearchive"), QStringLiteral("true")},
+                                        {QStringLiteral("writealarm"), QStringLiteral("true")},
+                                        {QStringLiteral("archivedelay"), QStringLiteral("400")}});
 
     MainWindow *window = openWindow(QStringLiteral("logs.hrp"));
     QVERIFY(window);

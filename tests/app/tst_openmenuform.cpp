@@ -9,7 +9,9 @@
 #include "nresources.h"
 #include "openmenuform.h"
 #include "openmenuprojectcell.h"
+#include "projectbuilder.h"
 #include "projectstorage.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +23,8 @@
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 } // namespace
 
@@ -96,17 +88,18 @@ QByteArray TestOpenMenuForm::zipProject(const QString &name, int payloadBytes)
 {
     const QString source = m_work.path() + QStringLiteral("/src-") + name;
     QDir(source).removeRecursively();
-    writeFile(source + QLatin1Char('/') + name + QStringLiteral("/config.xml"),
-              "<?xml version=\"1.0\"?>\n<config version=\"2\"><ipaddress value=\"127.0.0.1\"/></config>\n");
-    writeFile(source + QLatin1Char('/') + name + QStringLiteral("/main_config.xml"),
-              "<?xml version=\"1.0\"?>\n<subsystems name=\"home\" textB=\"Home\"/>\n");
+    ProjectBuilder project(source + QLatin1Char('/') + name);
+    project.config({{QStringLiteral("ipaddress"), QStringLiteral("127.0.0.1")}})
+        .page(QStringLiteral("main_config.xml"), QString(), QStringLiteral("name=\"home\" textB=\"Home\""));
     if (payloadBytes > 0) {
         QByteArray noise(payloadBytes, Qt::Uninitialized);
         QRandomGenerator generator(7);
         for (char &c : noise)
             c = char(generator.bounded(256));
-        writeFile(source + QLatin1Char('/') + name + QStringLiteral("/img/noise.bin"), noise);
+        project.file(QStringLiteral("img/noise.bin"), noise);
     }
+    if (!project.isValid())
+        return QByteArray();
     const QString archive = m_work.path() + QLatin1Char('/') + name + QStringLiteral(".hrpa");
     QFile::remove(archive);
     QProcess zip;

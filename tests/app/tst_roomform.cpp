@@ -33,6 +33,8 @@
 #include "nlabelwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "panelwindow.h"
+#include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomformv1.h"
 #include "scenecontrolv1.h"
@@ -111,36 +113,23 @@ const char *HeatPage = R"(<?xml version="1.0" encoding="UTF-8"?>
 </subsystems>
 )";
 
-QByteArray configXml(quint16 port)
+ProjectBuilder::Settings settings(quint16 port)
 {
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<config version="2">
- <ipaddress value="127.0.0.1"/>
- <ipaddress2 value="127.0.0.1"/>
- <ipport value="%1"/>
- <timeout value="150"/>
- <offset value="0"/>
- <lightstart value="410"/>
- <heatstart value="182"/>
- <language value="en_US"/>
- <writearchive value="false"/>
- <writealarm value="false"/>
- <wndview value="normal"/>
- <width value="1024"/>
- <height value="768"/>
- <drawtype value="auto"/>
- <show_settings value="false"/>
-</config>
-)")
-        .arg(port)
-        .toUtf8();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("150")},
+        {QStringLiteral("offset"), QStringLiteral("0")},
+        {QStringLiteral("lightstart"), QStringLiteral("410")},
+        {QStringLiteral("heatstart"), QStringLiteral("182")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("writearchive"), QStringLiteral("false")},
+        {QStringLiteral("writealarm"), QStringLiteral("false")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("width"), QStringLiteral("1024")},
+        {QStringLiteral("height"), QStringLiteral("768")},
+        {QStringLiteral("drawtype"), QStringLiteral("auto")},
+        {QStringLiteral("show_settings"), QStringLiteral("false")},
+    };
+    return ProjectBuilder::loopback(port) + own;
 }
 
 // Register addresses of the simulator's memory (base register 0). The lamp and heating areas start where the
@@ -232,20 +221,17 @@ void TestRoomForm::initTestCase()
     QVERIFY(m_documents.isValid());
     m_dataDir = m_documents.path() + QStringLiteral("/hearthly");
     ProjectStorage::setDocumentsLocation(m_documents.path());
-    const QString folder = m_dataDir + QStringLiteral("/room.hrp");
-    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(0)));
-    QVERIFY(writeFile(folder + QStringLiteral("/main_config.xml"), HomePage));
-    QVERIFY(writeFile(folder + QStringLiteral("/light_config.xml"), LightPage));
-    QVERIFY(writeFile(folder + QStringLiteral("/heat_config.xml"), HeatPage));
-    QVERIFY2(m_sim.start(folder, QStringList(), 240), qPrintable(m_sim.errorText()));
-    QVERIFY(writeFile(folder + QStringLiteral("/config.xml"), configXml(m_sim.port())));
+    ProjectBuilder project(m_dataDir + QStringLiteral("/room.hrp"));
+    project.config(settings(0))
+        .file(QStringLiteral("main_config.xml"), HomePage)
+        .file(QStringLiteral("light_config.xml"), LightPage)
+        .file(QStringLiteral("heat_config.xml"), HeatPage);
+    QVERIFY(project.isValid());
+    QVERIFY2(m_sim.start(project.folder(), QStringList(), 240), qPrintable(m_sim.errorText()));
+    QVERIFY(project.setting(QStringLiteral("ipport"), QString::number(m_sim.port())).isValid());
 
-    m_window.reset(new MainWindow);
-    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
-    QVERIFY(opened.count() > 0 || opened.wait(15000));
-    QTRY_VERIFY_WITH_TIMEOUT(NCoreApp::instance()->controler().isAuthorized(), 15000);
+    const QString failure = PanelWindow::open(m_window);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(showRoomPage());
 }
 
@@ -273,14 +259,12 @@ bool TestRoomForm::showRoomPage()
 
 int TestRoomForm::reg(int address)
 {
-    const QString reply = m_sim.command(QStringLiteral("get %1").arg(address));
-    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+    return m_sim.reg(address);
 }
 
 int TestRoomForm::writes(int address)
 {
-    const QString reply = m_sim.command(QStringLiteral("writes %1").arg(address));
-    return reply.section(QLatin1Char('='), 1).trimmed().toInt();
+    return m_sim.writes(address);
 }
 
 // The touch at the item's centre lands on it (or on one of its children), not on a neighbour.
@@ -305,10 +289,7 @@ bool TestRoomForm::setReg(int address, int value)
 
 void TestRoomForm::send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    QWidget *viewport = m_window->viewport();
-    const QPoint p = m_window->mapFromScene(scenePos);
-    QMouseEvent event(type, p, viewport->mapToGlobal(p), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
+    PanelWindow::send(m_window.data(), type, scenePos, button, buttons);
 }
 
 void TestRoomForm::press(const QPointF &p)

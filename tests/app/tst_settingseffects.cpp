@@ -5,7 +5,9 @@
 
 #include "modbustap.h"
 #include "panelprocess.h"
+#include "projectbuilder.h"
 #include "simprocess.h"
+#include "testfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,8 +21,7 @@
 
 namespace {
 
-using PanelProcess::readFile;
-using PanelProcess::writeFile;
+using TestFiles::readFile;
 
 constexpr int Offset = 0x1A0;
 constexpr int LightStart = 400;
@@ -39,10 +40,10 @@ constexpr int PassKey = 4242;
 constexpr int LightRoomPage = 9;
 constexpr int HeatRoomPage = 12;
 
-// Key, value: all 39 keys, none at its default.
-const QList<QPair<QString, QString>> &settingsUnderTest()
+// Key, value: all 39 keys, none at its default (the port is the relay's, known once it listens).
+const ProjectBuilder::Settings &settingsUnderTest()
 {
-    static const QList<QPair<QString, QString>> keys{
+    static const ProjectBuilder::Settings keys{
         {"readtransactionid", "7"},
         {"writetransactionid", "9"},
         {"lightstart", "400"},
@@ -86,21 +87,11 @@ const QList<QPair<QString, QString>> &settingsUnderTest()
     return keys;
 }
 
-QByteArray config(quint16 port)
-{
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n");
-    for (const auto &key : settingsUnderTest()) {
-        const QString value = key.second == QLatin1String("PORT") ? QString::number(port) : key.second;
-        text += QStringLiteral(" <%1 value=\"%2\"/>\n").arg(key.first, value);
-    }
-    text += QStringLiteral(" <message id=\"2\" textB=\"Smoke in the cellar\" minimum=\"0\" maximum=\"1\"/>\n"
-                           " <parameter id=\"1\" textB=\"Boiler\" minimum=\"0\" maximum=\"100\"/>\n"
-                           // Not on disk: the panel reports the sound as not found, a write it makes only
-                           // while authorised.
-                           " <sound fileName=\"sounds/chime.wav\" value=\"7\"/>\n"
-                           "</config>\n");
-    return text.toUtf8();
-}
+const char *ConfigElements = " <message id=\"2\" textB=\"Smoke in the cellar\" minimum=\"0\" maximum=\"1\"/>\n"
+                             " <parameter id=\"1\" textB=\"Boiler\" minimum=\"0\" maximum=\"100\"/>\n"
+                             // Not on disk: the panel reports the sound as not found, a write it makes only
+                             // while authorised.
+                             " <sound fileName=\"sounds/chime.wav\" value=\"7\"/>\n";
 
 // Page requests up to the home page's index name system pages, so the rooms the controller asks for come after
 // six others.
@@ -168,9 +159,10 @@ void TestSettingsEffects::initTestCase()
     QVERIFY(QFileInfo(PanelProcess::program()).isExecutable());
     QVERIFY(m_home.isValid());
     m_project = m_home.path() + QStringLiteral("/Documents/hearthly/villa.hrp");
-    QVERIFY(writeFile(projectFile("light_config.xml"), LightPages));
-    QVERIFY(writeFile(projectFile("heat_config.xml"), HeatPages));
-    QVERIFY(writeFile(projectFile("main_config.xml"), PanelProcess::HomePage));
+    ProjectBuilder project(m_project);
+    project.file(QStringLiteral("light_config.xml"), LightPages)
+        .file(QStringLiteral("heat_config.xml"), HeatPages)
+        .file(QStringLiteral("main_config.xml"), PanelProcess::HomePage);
     QImage wall(64, 48, QImage::Format_RGB32);
     wall.fill(QColor(30, 90, 60));
     QDir().mkpath(projectFile("fone"));
@@ -178,15 +170,14 @@ void TestSettingsEffects::initTestCase()
 
     // The simulator reads the same settings (base register, access words, lamp and heating areas) and
     // serves behind the recording relay the panel connects to.
-    QVERIFY(writeFile(projectFile("config.xml"), config(1)));
+    project.config(settingsUnderTest(), QLatin1String(ConfigElements))
+        .setting(QStringLiteral("ipport"), QStringLiteral("1"));
+    QVERIFY(project.isValid());
     QVERIFY2(m_sim.start(m_project, {}, 240), qPrintable(m_sim.errorText()));
     QVERIFY(m_tap.listen(m_sim.port()));
-    QVERIFY(writeFile(projectFile("config.xml"), config(m_tap.port())));
+    QVERIFY(project.setting(QStringLiteral("ipport"), QString::number(m_tap.port())).isValid());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = PanelProcess::environment(m_home.path());
     // The log files are written in the locale's 8-bit encoding; UTF-8 carries the Russian catalogue whole.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;hearthly.app.info=true"));
@@ -220,8 +211,7 @@ void TestSettingsEffects::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!framesOf([](const ModbusTap::Frame &f) { return f.isWrite() && f.covers(LampRegister + 2); })
                                   .isEmpty(),
                              20000);
-    const QString lampWord = m_sim.command(QStringLiteral("get %1").arg(LampRegister + 2));
-    m_lampMark = lampWord.section(QLatin1Char('='), 1).trimmed().toInt() >> 8;
+    m_lampMark = m_sim.reg(LampRegister + 2) >> 8;
     QCOMPARE(m_sim.command(QStringLiteral("page %1").arg(HeatRoomPage)), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(
         !framesOf([](const ModbusTap::Frame &f) { return f.isRead() && f.covers(HeatRegister); }).isEmpty(), 20000);

@@ -9,11 +9,11 @@
 #include "lightcontrolv1.h"
 #include "modbusframe.h"
 #include "palettecontrolv1.h"
+#include "threadcall.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 #include <algorithm>
-#include <atomic>
 #include <functional>
 
 namespace {
@@ -207,20 +207,7 @@ void TestControlerData::startLink(int periodMs)
 
 void TestControlerData::inLink(const std::function<void()> &f)
 {
-    // Two atomics make the hand-over visible to the thread sanitizer, which cannot see inside Qt's
-    // event queue: what the test set up happens before f, and everything f did before the test reads it.
-    std::atomic<bool> posted{false};
-    std::atomic<bool> done{false};
-    posted.store(true, std::memory_order_release);
-    QMetaObject::invokeMethod(
-        link,
-        [f, &posted, &done] {
-            (void)posted.load(std::memory_order_acquire);
-            f();
-            done.store(true, std::memory_order_release);
-        },
-        Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done.load(std::memory_order_acquire), 10000);
+    ThreadCall::run(link, f);
 }
 
 void TestControlerData::waitTicks(int ticks)

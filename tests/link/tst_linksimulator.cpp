@@ -7,6 +7,7 @@
 #include "nappsettings.h"
 #include "roomsv1.h"
 #include "simprocess.h"
+#include "threadcall.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -59,7 +60,7 @@ private:
 
 void TestLinkSimulator::initTestCase()
 {
-    projectDir = QFileInfo(QFINDTESTDATA("data/simhouse.hrp/config.xml")).absolutePath();
+    projectDir = QFileInfo(QFINDTESTDATA("../shared/data/simhouse.hrp/config.xml")).absolutePath();
     QVERIFY(settings.load(projectDir + "/config.xml"));
     bool ok = false;
     offset = settings.value(NAppSettings::Offset).toString().toInt(&ok, 16);
@@ -130,20 +131,7 @@ void TestLinkSimulator::startLink(int readFunction)
 
 void TestLinkSimulator::inLink(const std::function<void()> &f)
 {
-    // Two atomics make the hand-over visible to the thread sanitizer, which cannot see inside Qt's
-    // event queue: what the test set up happens before f, and everything f did before the test reads it.
-    std::atomic<bool> posted{false};
-    std::atomic<bool> done{false};
-    posted.store(true, std::memory_order_release);
-    QMetaObject::invokeMethod(
-        link,
-        [f, &posted, &done] {
-            (void)posted.load(std::memory_order_acquire);
-            f();
-            done.store(true, std::memory_order_release);
-        },
-        Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done.load(std::memory_order_acquire), 10000);
+    ThreadCall::run(link, f);
 }
 
 bool TestLinkSimulator::applyNextUpdate(BaseRoomV1 *room)

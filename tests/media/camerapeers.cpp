@@ -1,5 +1,7 @@
 #include "camerapeers.h"
 
+#include "peerprocess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
@@ -166,14 +168,7 @@ bool CameraPeer::startRtsp(quint16 port, const QString &codec, const QSize &size
 
 void CameraPeer::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    // SIGTERM to `timeout` is passed on to the server it runs.
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    PeerProcess::stop(m_process);
 }
 
 QString CameraPeer::errorOutput()

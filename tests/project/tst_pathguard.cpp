@@ -5,6 +5,7 @@
 #include "nappsettings.h"
 #include "pagefile.h"
 #include "pathguard.h"
+#include "testfiles.h"
 #include "xmldocument.h"
 
 #include <QDir>
@@ -18,18 +19,8 @@
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 const QByteArray Config = "<?xml version=\"1.0\"?>\n<config version=\"2\"><ipport value=\"1502\"/></config>\n";
 const QByteArray Page = "<?xml version=\"1.0\"?>\n<subsystems name=\"home\"><lamp name=\"l\"/></subsystems>\n";

@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "zipreader.h"
 
 #include <QBuffer>
@@ -153,12 +154,7 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
+using TestFiles::writeFile;
 
 QByteArray pseudoRandom(int size, quint32 seed)
 {

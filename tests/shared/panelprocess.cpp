@@ -1,9 +1,5 @@
 #include "panelprocess.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 const char *const PanelProcess::HomePage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<subsystems name=\"home\" textB=\"Home\">\n"
@@ -18,15 +14,11 @@ QString PanelProcess::program()
     return dir + QStringLiteral("/app/hearthly");
 }
 
-bool PanelProcess::writeFile(const QString &path, const QByteArray &bytes)
+QProcessEnvironment PanelProcess::environment(const QString &home)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray PanelProcess::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }

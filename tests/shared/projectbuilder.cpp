@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 ProjectBuilder::ProjectBuilder() : m_folder(m_temp.path()) {}
 
@@ -14,7 +15,7 @@ ProjectBuilder::ProjectBuilder(const QString &folder) : m_folder(folder)
 
 bool ProjectBuilder::isValid() const
 {
-    return QFileInfo(m_folder).isDir();
+    return QFileInfo(m_folder).isDir() && !m_writeFailed;
 }
 
 QString ProjectBuilder::folder() const
@@ -42,8 +43,8 @@ ProjectBuilder &ProjectBuilder::file(const QString &fileName, const QByteArray &
     const QString target = path(fileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile out(target);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write(bytes);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        m_writeFailed = true;
     return *this;
 }
 
@@ -83,11 +84,51 @@ ProjectBuilder &ProjectBuilder::config(int lightstart, int heatstart, const QMap
         else
             values.insert(it.key(), it.value());
     }
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n");
+    Settings ordered;
     for (auto it = values.begin(); it != values.end(); ++it)
-        text += QStringLiteral(" <%1 value=\"%2\"/>\n").arg(it.key(), it.value().toHtmlEscaped());
+        ordered.append(qMakePair(it.key(), it.value()));
+    return config(ordered);
+}
+
+ProjectBuilder::Settings ProjectBuilder::loopback(quint16 port)
+{
+    return {
+        {QStringLiteral("ipaddress"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("ipaddress2"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("ipport"), QString::number(port)},
+    };
+}
+
+ProjectBuilder &ProjectBuilder::config(const Settings &settings, const QString &elements)
+{
+    m_settings = settings;
+    m_configElements = elements;
+    return file(QStringLiteral("config.xml"), configText(m_settings, m_configElements));
+}
+
+ProjectBuilder &ProjectBuilder::setting(const QString &key, const QString &value)
+{
+    Settings settings = m_settings;
+    auto it = std::find_if(settings.begin(), settings.end(), [&key](const auto &entry) { return entry.first == key; });
+    if (value.isEmpty()) {
+        if (it != settings.end())
+            settings.erase(it);
+    } else if (it != settings.end()) {
+        it->second = value;
+    } else {
+        settings.append(qMakePair(key, value));
+    }
+    return config(settings, m_configElements);
+}
+
+QByteArray ProjectBuilder::configText(const Settings &settings, const QString &elements)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config version=\"2\">\n");
+    for (const auto &entry : settings)
+        text += QStringLiteral(" <%1 value=\"%2\"/>\n").arg(entry.first, entry.second.toHtmlEscaped());
+    text += elements;
     text += QStringLiteral("</config>\n");
-    return file(QStringLiteral("config.xml"), text.toUtf8());
+    return text.toUtf8();
 }
 
 QByteArray ProjectBuilder::read(const QString &fileName) const

@@ -5,9 +5,11 @@
 // malformed files. Test thread only.
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
 class ProjectBuilder
 {
@@ -15,6 +17,7 @@ public:
     ProjectBuilder();
     explicit ProjectBuilder(const QString &folder);
 
+    // The folder exists and every file asked for so far was written whole.
     bool isValid() const;
     QString folder() const;
     QString path(const QString &fileName) const;
@@ -37,6 +40,20 @@ public:
     // The values config() writes, before a test's own entries.
     static QMap<QString, QString> nonDefaultSettings(int lightstart = LightStart, int heatstart = HeatStart);
 
+    // Keys of config.xml with their values, in the order the file lists them.
+    using Settings = QVector<QPair<QString, QString>>;
+    // Both controller addresses on 127.0.0.1 and the port given: what every config.xml of a test starts with, so
+    // that no connection can leave the machine.
+    static Settings loopback(quint16 port);
+    // A "config.xml" with version 2 holding exactly these keys in this order, then elements (markup such as scene
+    // names or alarm messages, one element a line) as given: for tests that pin their own non-default values.
+    ProjectBuilder &config(const Settings &settings, const QString &elements = QString());
+    // One key of the config.xml written last set to value (added after the others when missing; an empty value
+    // drops it), and the file written again: how a test hands the panel the port its peer was given.
+    ProjectBuilder &setting(const QString &key, const QString &value);
+    // The bytes config(settings, elements) writes.
+    static QByteArray configText(const Settings &settings, const QString &elements = QString());
+
     // The page files written so far, in the order they were added.
     QStringList pageFiles() const { return m_pages; }
     QByteArray read(const QString &fileName) const;
@@ -45,4 +62,7 @@ private:
     QTemporaryDir m_temp;
     QString m_folder;
     QStringList m_pages;
+    Settings m_settings;
+    QString m_configElements;
+    bool m_writeFailed = false;
 };

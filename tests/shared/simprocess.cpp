@@ -1,5 +1,7 @@
 #include "simprocess.h"
 
+#include "peerprocess.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -78,13 +80,25 @@ QString SimProcess::command(const QString &line, int timeoutMs)
     return reply;
 }
 
+int SimProcess::reg(int address)
+{
+    return number(QStringLiteral("get %1").arg(address), QStringLiteral("reg "));
+}
+
+int SimProcess::writes(int address)
+{
+    return number(QStringLiteral("writes %1").arg(address), QStringLiteral("writes "));
+}
+
+int SimProcess::number(const QString &line, const QString &replyStart)
+{
+    const QString reply = command(line);
+    bool ok = false;
+    const int value = reply.section(QLatin1Char('='), 1).trimmed().toInt(&ok);
+    return ok && reply.startsWith(replyStart) ? value : -1;
+}
+
 void SimProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    PeerProcess::stop(m_process);
 }

@@ -24,10 +24,17 @@ public:
     qint64 processId() const { return m_process.processId(); }
     // Sends one command line; the reply, if any, is the next line of output.
     QString command(const QString &line, int timeoutMs = 5000);
+    // A holding register of the controller's memory (absolute address), and how many writes it has taken; -1 when
+    // the simulator gives no such answer.
+    int reg(int address);
+    int writes(int address);
     void stop();
     QString errorText() const { return m_error; }
 
 private:
+    // The number after "=" in the reply to line ("reg N = value"), or -1 when the reply does not start so.
+    int number(const QString &line, const QString &replyStart);
+
     QProcess m_process;
     QByteArray m_output;
     quint16 m_port = 0;

@@ -1,5 +1,7 @@
 #include "informerprocess.h"
 
+#include "peerprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -11,14 +13,7 @@ InformerProcess::InformerProcess(Kind kind, QObject *parent) : QObject(parent), 
 
 InformerProcess::~InformerProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    // SIGTERM to `timeout` is passed on to the server; SIGKILL would leave the server running on its own.
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    PeerProcess::stop(m_process);
 }
 
 QString InformerProcess::python()

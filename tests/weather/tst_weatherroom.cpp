@@ -11,16 +11,13 @@
 #include "ncoreapp.h"
 #include "nresources.h"
 #include "nstackwidget.h"
+#include "panelwindow.h"
 #include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomformv1.h"
 #include "weathercontrolv1.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsView>
-#include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,27 +32,20 @@ const char *HomePage = R"(<?xml version="1.0" encoding="UTF-8"?>
 </subsystems>
 )";
 
-QByteArray configXml(quint16 controllerPort, const QString &weatherUrl)
+ProjectBuilder::Settings settings(quint16 controllerPort, const QString &weatherUrl)
 {
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<config version="2">
- <ipaddress value="127.0.0.1"/>
- <ipaddress2 value="127.0.0.1"/>
- <ipport value="%1"/>
- <timeout value="250"/>
- <language value="en_US"/>
- <writearchive value="false"/>
- <writealarm value="false"/>
- <wndview value="normal"/>
- <width value="1024"/>
- <height value="768"/>
- <show_settings value="false"/>
- <weatherurl value="%2"/>
-</config>
-)")
-        .arg(controllerPort)
-        .arg(weatherUrl)
-        .toUtf8();
+    const ProjectBuilder::Settings own{
+        {QStringLiteral("timeout"), QStringLiteral("250")},
+        {QStringLiteral("language"), QStringLiteral("en_US")},
+        {QStringLiteral("writearchive"), QStringLiteral("false")},
+        {QStringLiteral("writealarm"), QStringLiteral("false")},
+        {QStringLiteral("wndview"), QStringLiteral("normal")},
+        {QStringLiteral("width"), QStringLiteral("1024")},
+        {QStringLiteral("height"), QStringLiteral("768")},
+        {QStringLiteral("show_settings"), QStringLiteral("false")},
+        {QStringLiteral("weatherurl"), weatherUrl},
+    };
+    return ProjectBuilder::loopback(controllerPort) + own;
 }
 
 // A loopback port nobody listens on: the panel's controller link finds it closed.
@@ -98,18 +88,14 @@ void TestWeatherRoom::initTestCase()
     QVERIFY(m_informer.put(QStringLiteral("informer/27612_1.xml"), ForecastDocument().bytes("windows-1251")));
     ProjectStorage::setDocumentsLocation(m_documents.path());
     const QString folder = m_documents.path() + QStringLiteral("/hearthly/weather.hrp");
-    QVERIFY(QDir().mkpath(folder));
     ProjectBuilder project(folder);
-    project.file(QStringLiteral("config.xml"),
-                 configXml(closedPort(), m_informer.url(QStringLiteral("informer/")).toString()));
-    project.file(QStringLiteral("main_config.xml"), HomePage);
-    QVERIFY(QFileInfo::exists(project.path(QStringLiteral("main_config.xml"))));
+    project.config(settings(closedPort(), m_informer.url(QStringLiteral("informer/")).toString()))
+        .file(QStringLiteral("main_config.xml"), HomePage);
+    QVERIFY(project.isValid());
 
-    m_window.reset(new MainWindow);
-    QSignalSpy opened(m_window.data(), &MainWindow::projectOpened);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
-    QVERIFY(opened.count() > 0 || opened.wait(15000));
+    // Nothing listens on the controller port: the panel is never let in, the weather tile works without it.
+    const QString failure = PanelWindow::open(m_window, PanelWindow::Until::ProjectOpen);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     RoomFormV1 *home = homePage();
     QVERIFY(home);
     for (QGraphicsItem *item : home->content()->childItems()) {
@@ -131,10 +117,7 @@ RoomFormV1 *TestWeatherRoom::homePage() const
 
 void TestWeatherRoom::send(QEvent::Type type, const QPointF &scenePos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    QWidget *viewport = m_window->viewport();
-    const QPoint p = m_window->mapFromScene(scenePos);
-    QMouseEvent event(type, p, viewport->mapToGlobal(p), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
+    PanelWindow::send(m_window.data(), type, scenePos, button, buttons);
 }
 
 void TestWeatherRoom::homePageTileFetchesFromTheConfiguredInformer()

@@ -101,7 +101,7 @@ void TestSimController::projectFolderDescribesTheController()
 {
     SimProject p;
     QString error;
-    QVERIFY(p.load(QFileInfo(QFINDTESTDATA("data/simhouse.hrp/config.xml")).absolutePath(), &error));
+    QVERIFY(p.load(QFileInfo(QFINDTESTDATA("../shared/data/simhouse.hrp/config.xml")).absolutePath(), &error));
     QCOMPARE(p.offset, 0x1A);
     QCOMPARE(p.lightStart, 200);
     QCOMPARE(p.heatStart, 160);

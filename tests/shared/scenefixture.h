@@ -51,6 +51,8 @@ public:
         press(scenePos);
         release(scenePos);
     }
+    // A point given in an item's own coordinates, in scene coordinates.
+    static QPointF at(const QGraphicsItem *item, const QPointF &local) { return item->mapToScene(local); }
     // Centre of an item in scene coordinates.
     static QPointF centre(const QGraphicsItem *item) { return item->mapToScene(item->boundingRect().center()); }
 
