@@ -2,6 +2,8 @@
 
 #include "applogging.h"
 #include "controladdressing.h"
+#include "controlimages.h"
+#include "controltexts.h"
 #include "nfontprovider.h"
 #include "nimagecache.h"
 #include "nresources.h"
@@ -21,12 +23,16 @@ NCoreApp::NCoreApp()
 {
     m_locale.setLanguage(QStringLiteral("en_US"));
     NFontProvider::setProvider([this](int slot) { return m_fonts.font(slot); });
+    // The control widgets know no application: they are handed its catalogue once, here, and the project folder
+    // whenever a project is opened.
+    ControlTexts::setCatalogue(&m_locale);
 }
 
 NCoreApp::~NCoreApp()
 {
     saveProject();
     NFontProvider::setProvider(NFontProvider::Provider());
+    ControlTexts::setCatalogue(nullptr);
     // The window stops the link thread at shutdown; a thread still running here (a window that was never
     // built) must not be destroyed while running.
     if (m_controler.isRunning()) {
@@ -76,15 +82,16 @@ bool NCoreApp::loadProject(const QString &folder)
     // What was changed in the open project is written before anything else is read.
     saveProject();
     const QString configuration = ProjectStorage::findFile(folder, QStringLiteral("config.xml"));
+    m_projectDir = folder + QDir::separator();
+    // Pictures of control records are found in the project folder first (the folder change empties the cache).
+    ControlImages::setProjectFolder(m_projectDir);
     // A folder without settings is no project: the settings and pages that are loaded stay as they are.
     if (configuration.isEmpty()) {
-        m_projectDir = folder + QDir::separator();
         m_configurationPath.clear();
         m_settingsLoaded = false;
         return false;
     }
 
-    m_projectDir = folder + QDir::separator();
     m_configurationPath = QFileInfo(configuration).absoluteFilePath();
     clearImageCache();
 

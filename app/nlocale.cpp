@@ -53,7 +53,7 @@ bool readCatalogue(const QString &fileName, QHash<int, QString> *texts)
 
 } // namespace
 
-NLocale::NLocale(QObject *parent) : QObject(parent) {}
+NLocale::NLocale(QObject *parent) : TextCatalogue(parent) {}
 
 NLocale::~NLocale() = default;
 

@@ -3,12 +3,13 @@
 // The string catalogue: every visible text by numeric id in the current language, loaded from the
 // compiled-in catalogue files. GUI thread only.
 
+#include "textcatalogue.h"
+
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QString>
 
-class NLocale : public QObject
+class NLocale : public TextCatalogue
 {
     Q_OBJECT
 
@@ -21,10 +22,10 @@ public:
     bool setLanguage(const QString &name);
 
     // The language name as it was last set successfully ("system" stays "system").
-    QString language() const;
+    QString language() const override;
 
     // The text of an id, or an empty string for an id the catalogue lacks.
-    QString text(int id) const;
+    QString text(int id) const override;
 
     bool contains(int id) const;
     QList<int> ids() const;
@@ -35,9 +36,6 @@ public:
     // Where the catalogue of a language lives in the resources; empty for a name that is not a plain
     // language name.
     static QString catalogueFile(const QString &name);
-
-signals:
-    void changedLocale(QString locale);
 
 private:
     QHash<int, QString> m_texts;

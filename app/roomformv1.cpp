@@ -6,8 +6,6 @@
 #include "btncontrolv1.h"
 #include "bytecontrolv1.h"
 #include "controlerdata.h"
-#include "controlimages.h"
-#include "controltexts.h"
 #include "controltypes.h"
 #include "dyntextcontrolv1.h"
 #include "extavwidget.h"
@@ -74,21 +72,6 @@ QString text(int id)
     return NCoreApp::instance()->locale().text(id);
 }
 
-// The control widgets look their pictures up through the core object (project folder first, then the
-// resources), falling back to the widgets' own default pictures; the cache belongs to the open project.
-void useProjectImages()
-{
-    NCoreApp *core = NCoreApp::instance();
-    if (ControlImages::projectFolder() == core->projectDir() && ControlTexts::catalogue() == &core->locale())
-        return;
-    ControlTexts::setCatalogue(&core->locale());
-    ControlImages::setProjectFolder(core->projectDir());
-    ControlImages::setLoader([](const QString &name) {
-        const QImage image = NCoreApp::instance()->loadImage(name, true);
-        return image.isNull() ? ControlImages::load(name) : image;
-    });
-}
-
 QList<BaseRoomV1 *> childPages(BaseRoomV1 *page)
 {
     QList<BaseRoomV1 *> children;
@@ -112,7 +95,6 @@ bool lampNamesSwitch(const LightControlV1 *lamp, int number)
 
 RoomFormV1::RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : BaseForm(parent), m_room(room)
 {
-    useProjectImages();
     m_background = new NImageWidget(this);
     m_background->setFillMode(NImageWidget::PreserveAspectCrop);
     m_background->setZValue(-1);

@@ -14,9 +14,23 @@ struct ImageCache
 {
     QString folder;
     ControlImages::Loader loader;
-    // Where each name led; the pictures themselves live in the process's one image cache.
+    // Where each name led ("" until the built-in lookup resolved it); the pictures themselves live in the
+    // process's one image cache.
     QHash<QString, QString> resolved;
     int names = 0;
+
+    // The memo slot of a name, counted when the name is new.
+    QString &slot(const QString &name)
+    {
+        auto it = resolved.find(name);
+        if (it == resolved.end()) {
+            if (resolved.size() >= ControlImages::MaxNames)
+                resolved.clear();
+            ++names;
+            it = resolved.insert(name, QString());
+        }
+        return *it;
+    }
 };
 
 ImageCache &cache()
@@ -56,11 +70,11 @@ QImage ControlImages::image(const QString &name)
     if (name.isEmpty())
         return QImage();
     ImageCache &c = cache();
-    if (!c.resolved.contains(name)) {
-        ++c.names;
-        c.resolved.insert(name, QString());
+    if (c.loader) {
+        c.slot(name);
+        return c.loader(name);
     }
-    return c.loader ? c.loader(name) : load(name);
+    return load(name);
 }
 
 QString ControlImages::resolve(const QString &name)
@@ -85,14 +99,11 @@ QString ControlImages::resolve(const QString &name)
 
 QImage ControlImages::load(const QString &name)
 {
-    ImageCache &c = cache();
-    QString path = c.resolved.value(name);
-    if (path.isEmpty()) {
-        path = resolve(name);
-        c.resolved.insert(name, path);
-    }
-    if (path.isEmpty())
+    if (name.isEmpty())
         return QImage();
+    QString &path = cache().slot(name);
+    if (path.isEmpty())
+        path = resolve(name);
     return NImageCache::instance().image(path);
 }
 

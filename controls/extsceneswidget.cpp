@@ -3,7 +3,7 @@
 #include "controlimages.h"
 #include "controltexts.h"
 #include "exttoolwidget.h"
-#include "nlocale.h"
+#include "textcatalogue.h"
 
 namespace {
 // 0 means the caption does not come from the catalogue.
@@ -36,8 +36,7 @@ ExtScenesWidget::ExtScenesWidget(QGraphicsItem *parent) : NGraphicsWidget(parent
     connect(m_buttons[AllOff], &NBaseWidget::clicked, this, &ExtScenesWidget::GlobalAllOff);
     connect(m_buttons[Save], &NBaseWidget::clicked, this, &ExtScenesWidget::SceneSave);
     connect(m_buttons[Dependencies], &NBaseWidget::clicked, this, &ExtScenesWidget::EditDependance);
-    if (NLocale *catalogue = ControlTexts::catalogue())
-        connect(catalogue, &NLocale::changedLocale, this, &ExtScenesWidget::changedLocale);
+    connect(ControlTexts::catalogue(), &TextCatalogue::changedLocale, this, &ExtScenesWidget::changedLocale);
     setWidth(130);
     retranslate();
     arrange();

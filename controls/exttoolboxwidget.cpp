@@ -5,7 +5,7 @@
 #include "ngridlayout.h"
 #include "niconwidget.h"
 #include "nlabelwidget.h"
-#include "nlocale.h"
+#include "textcatalogue.h"
 
 namespace {
 constexpr qreal kColumnWidth = 70;
@@ -50,8 +50,7 @@ ExtToolboxWidget::ExtToolboxWidget(QGraphicsItem *parent) : NGraphicsWidget(pare
     connect(m_buttons[0], &NBaseWidget::clicked, this, &ExtToolboxWidget::AddButton);
     connect(m_buttons[1], &NBaseWidget::clicked, this, &ExtToolboxWidget::DelButton);
     connect(m_buttons[2], &NBaseWidget::clicked, this, &ExtToolboxWidget::ShowSettings);
-    if (NLocale *catalogue = ControlTexts::catalogue())
-        connect(catalogue, &NLocale::changedLocale, this, &ExtToolboxWidget::changedLocale);
+    connect(ControlTexts::catalogue(), &TextCatalogue::changedLocale, this, &ExtToolboxWidget::changedLocale);
     setSize(QSizeF(3 * kColumnWidth, 20 + 56));
     retranslate();
 }

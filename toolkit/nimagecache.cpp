@@ -4,7 +4,6 @@
 
 #include "pathguard.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include <QScreen>
 #include <QVector>
 #include <algorithm>
+#include <qplatformdefs.h>
 
 NImageCache &NImageCache::instance()
 {
@@ -59,27 +59,52 @@ QImage NImageCache::decode(const QString &path, const QSize &bound, QString *err
     return image;
 }
 
+bool NImageCache::stat(const QString &path, FileStamp *stamp)
+{
+    QT_STATBUF info;
+    if (QT_STAT(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    stamp->device = quint64(info.st_dev);
+    stamp->inode = quint64(info.st_ino);
+    stamp->modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp->size = qint64(info.st_size);
+    return true;
+}
+
+QString NImageCache::keyOf(const QString &path, const FileStamp &stamp)
+{
+    const auto known = m_spellings.constFind(path);
+    if (known != m_spellings.cend() && known->file.sameFile(stamp))
+        return known->key;
+    // New, or the name now leads elsewhere (a link turned, a folder swapped): walk the path again.
+    const QString key = QFileInfo(path).canonicalFilePath();
+    if (key.isEmpty())
+        return key;
+    if (m_spellings.size() >= MaxSpellings)
+        m_spellings.clear();
+    m_spellings.insert(path, Spelling{key, stamp});
+    return key;
+}
+
 QImage NImageCache::image(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
     const bool resource = path.startsWith(QLatin1String(":/"));
     QString key = path;
-    qint64 modified = 0;
-    qint64 size = -1;
+    FileStamp stamp;
     if (!resource) {
-        const QFileInfo info(path);
-        key = info.canonicalFilePath();
+        // One stat tells both whether the name still leads to the remembered file and whether that file changed.
+        if (!stat(path, &stamp))
+            return QImage();
+        key = keyOf(path, stamp);
         if (key.isEmpty())
             return QImage();
-        const QFileInfo target(key);
-        modified = target.lastModified().toMSecsSinceEpoch();
-        size = target.size();
     }
 
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        if (it->modified == modified && it->size == size) {
+        if (it->stamp == stamp) {
             it->lastUse = ++m_clock;
             return it->image;
         }
@@ -106,7 +131,7 @@ QImage NImageCache::image(const QString &path)
     }
     // Failures are remembered too: a broken name is not read again on every refresh, only once it changes.
     m_bytes += costOf(image);
-    m_entries.insert(key, Entry{image, modified, size, ++m_clock});
+    m_entries.insert(key, Entry{image, stamp, ++m_clock});
     return image;
 }
 
@@ -133,6 +158,7 @@ void NImageCache::trim(qint64 incoming)
 
 void NImageCache::clear()
 {
+    m_spellings.clear();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->image.isNull() || it->image.isDetached()) {
             m_bytes -= costOf(it->image);

@@ -6,7 +6,9 @@
 // picture's size is read from its header before anything is decoded, pictures over MaxPixels are refused, and
 // larger pictures are decoded straight to the largest size anything is drawn at. Idle pictures (held by nobody
 // but the cache) are dropped oldest first once they pass the byte limit; pictures in use are never dropped, and
-// once the pictures in use reach the hard limit no further picture is decoded. GUI thread only.
+// once the pictures in use reach the hard limit no further picture is decoded. Every lookup of a file checks it on
+// disk with one stat; the way from a spelling to its canonical path is remembered while the spelling still leads to
+// the same file, so a page refreshing its widgets does not walk the folders on every poll. GUI thread only.
 
 #include <QHash>
 #include <QImage>
@@ -33,7 +35,7 @@ public:
     // decoded again when its size or modification time changed.
     QImage image(const QString &path);
 
-    // Drops every idle picture (pictures in use stay until their last holder lets go).
+    // Drops every idle picture (pictures in use stay until their last holder lets go) and the remembered spellings.
     void clear();
 
     // Nothing is drawn larger than this: bigger pictures are decoded down to fit it, aspect kept. Defaults to
@@ -54,17 +56,40 @@ public:
 private:
     NImageCache() = default;
 
+    // What a file was when it was decoded; any difference means it changed on disk.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modifiedNs = 0;
+        qint64 size = -1;
+        bool operator==(const FileStamp &o) const
+        {
+            return device == o.device && inode == o.inode && modifiedNs == o.modifiedNs && size == o.size;
+        }
+        bool sameFile(const FileStamp &o) const { return device == o.device && inode == o.inode; }
+    };
     struct Entry
     {
         QImage image;
-        qint64 modified = 0;
-        qint64 size = -1;
+        FileStamp stamp;
         quint64 lastUse = 0;
     };
+    // A name as callers spell it, and the canonical path it led to while it named this file.
+    struct Spelling
+    {
+        QString key;
+        FileStamp file;
+    };
+    // Names remembered at most; past this the memo starts again (a project names far fewer pictures).
+    static constexpr int MaxSpellings = 4096;
+    static bool stat(const QString &path, FileStamp *stamp);
+    QString keyOf(const QString &path, const FileStamp &stamp);
     static qint64 costOf(const QImage &image) { return image.isNull() ? 0 : image.sizeInBytes(); }
     void trim(qint64 incoming);
 
     QHash<QString, Entry> m_entries;
+    QHash<QString, Spelling> m_spellings;
     qint64 m_bytes = 0;
     qint64 m_limitBytes = DefaultLimitBytes;
     qint64 m_hardLimitBytes = DefaultHardLimitBytes;

@@ -7,7 +7,7 @@
 #include "niconwidget.h"
 #include "nimagewidget.h"
 #include "nlabelwidget.h"
-#include "nlocale.h"
+#include "textcatalogue.h"
 #include "weathercontrolv1.h"
 #include "weatherdata.h"
 #include "weatherlogging.h"
@@ -136,8 +136,7 @@ ExtWeatherWidget::ExtWeatherWidget(QGraphicsItem *parent)
     connect(d->timer, &QTimer::timeout, this, &ExtWeatherWidget::updateClick);
     connect(d->weather, &WeatherData::WeatherUpdated, this, &ExtWeatherWidget::WeatherReady);
     connect(d->weather, &WeatherData::WeatherFailed, this, &ExtWeatherWidget::weatherFailed);
-    if (NLocale *catalogue = ControlTexts::catalogue())
-        connect(catalogue, &NLocale::changedLocale, this, &ExtWeatherWidget::changedLocale);
+    connect(ControlTexts::catalogue(), &TextCatalogue::changedLocale, this, &ExtWeatherWidget::changedLocale);
 
     setSize(QSizeF(TileWidth, TileHeight));
     retranslate();

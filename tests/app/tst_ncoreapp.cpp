@@ -1,6 +1,8 @@
 // The core object: loading a project folder, the image lookup with its shared decoded-image cache, the sound
 // table and saving the open project.
 
+#include "controlimages.h"
+#include "controltexts.h"
 #include "mainstructv1.h"
 #include "ncoreapp.h"
 #include "nresources.h"
@@ -27,6 +29,7 @@ private slots:
     void soundPathFollowsTheSoundTable_data();
     void soundPathFollowsTheSoundTable();
     void openingAnotherProjectSavesTheOpenOne();
+    void controlWidgetsFollowTheOpenProjectWithoutAPage();
 
 private:
     ProjectBuilder m_project;
@@ -189,6 +192,23 @@ void TestNCoreApp::openingAnotherProjectSavesTheOpenOne()
     QVERIFY(m_project.read(QStringLiteral("Light_config.xml")).contains(R"(textB="Lighting")"));
     QVERIFY(core->loadProject(m_project.folder()));
     QCOMPARE(core->rooms().mainProject()->textB(), QStringLiteral("Home sweet home"));
+}
+
+void TestNCoreApp::controlWidgetsFollowTheOpenProjectWithoutAPage()
+{
+    NCoreApp *core = NCoreApp::instance();
+    // The widgets take the core's catalogue from the start, and each opened project's folder, with no page built.
+    QCOMPARE(ControlTexts::catalogue(), &core->locale());
+    ProjectBuilder other;
+    other.config();
+    QVERIFY(core->loadProject(other.folder()));
+    QCOMPARE(ControlImages::projectFolder(), other.folder() + QDir::separator());
+    QVERIFY(ControlImages::image(QStringLiteral("img/red.png")).isNull());
+    QVERIFY(core->loadProject(m_project.folder()));
+    QCOMPARE(ControlImages::projectFolder(), core->projectDir());
+    QCOMPARE(ControlImages::image(QStringLiteral("img/red.png")).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(ControlTexts::language(), QStringLiteral("ru_RU"));
+    QCOMPARE(ControlTexts::text(61141), core->locale().text(61141));
 }
 
 QTEST_MAIN(TestNCoreApp)

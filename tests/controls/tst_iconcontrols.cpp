@@ -63,6 +63,7 @@ private slots:
     void imagesAreDecodedOncePerName();
     void projectFolderPicturesWinOverDefaults();
     void unresolvedNamesGiveNullImages();
+    void picturesOfRemovedWidgetsAreBoundByTheCoreCache();
 };
 
 void TestIconControls::cleanup()
@@ -426,6 +427,45 @@ void TestIconControls::unresolvedNamesGiveNullImages()
     QImage out(200, 200, QImage::Format_ARGB32);
     QPainter p(&out);
     w.paint(&p, nullptr, nullptr);
+}
+
+void TestIconControls::picturesOfRemovedWidgetsAreBoundByTheCoreCache()
+{
+    ControlsFixture f;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("img")));
+    const int lamps = 6;
+    for (int i = 0; i <= lamps; ++i) {
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(QColor(i * 40, 0, 0));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("img/lamp%1.png").arg(i))));
+    }
+    ControlImages::setProjectFolder(dir.path());
+    NImageCache &cache = NImageCache::instance();
+    const qint64 one = qint64(100) * 100 * 4;
+    cache.setLimitBytes(2 * one, NImageCache::DefaultHardLimitBytes);
+    QCOMPARE(cache.bytes(), qint64(0));
+    QList<LightControlV1 *> records;
+    QList<ExtLightWidget *> widgets;
+    for (int i = 0; i < lamps; ++i) {
+        auto *record = new LightControlV1;
+        record->setImageOff(QStringLiteral("img/lamp%1.png").arg(i));
+        records.append(record);
+        auto *w = new ExtLightWidget;
+        f.scene.addItem(w);
+        w->setControl(record);
+        widgets.append(w);
+        QCOMPARE(w->image().pixelColor(0, 0), QColor(i * 40, 0, 0));
+    }
+    // Pictures on screen are never taken away, whatever the limit.
+    QCOMPARE(cache.bytes(), lamps * one);
+    qDeleteAll(widgets);
+    // Once the widgets are gone their pictures are idle, and the next look-up trims them to the limit.
+    QVERIFY(!ControlImages::image(QStringLiteral("img/lamp%1.png").arg(lamps)).isNull());
+    QVERIFY(cache.bytes() <= 2 * one);
+    cache.setLimitBytes(NImageCache::DefaultLimitBytes, NImageCache::DefaultHardLimitBytes);
+    qDeleteAll(records);
 }
 
 QTEST_MAIN(TestIconControls)

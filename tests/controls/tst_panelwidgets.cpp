@@ -75,6 +75,7 @@ private slots:
     void toolButtonFillFollowsState_data();
     void toolButtonFillFollowsState();
     void materialButtonColoursFollowState();
+    void builtinTextsAreTheEnglishCatalogues();
 };
 
 void TestPanelWidgets::fixedTextHasNoEditButton()
@@ -410,4 +411,28 @@ void TestPanelWidgets::materialButtonColoursFollowState()
 }
 
 QTEST_MAIN(TestPanelWidgets)
+void TestPanelWidgets::builtinTextsAreTheEnglishCatalogues()
+{
+    NLocale english;
+    QVERIFY(english.setLanguage(QStringLiteral("en_US")));
+    QVERIFY(ControlTexts::builtinIds().size() >= 19);
+    ControlTexts::setCatalogue(nullptr);
+    QCOMPARE(ControlTexts::language(), QStringLiteral("en_US"));
+    for (const int id : ControlTexts::builtinIds()) {
+        QVERIFY2(!ControlTexts::text(id).isEmpty(), qPrintable(QString::number(id)));
+        QCOMPARE(ControlTexts::text(id), english.text(id));
+    }
+    // A catalogue handed over and then destroyed leaves the widgets with the built-in texts, not a dangling one.
+    {
+        NLocale russian;
+        QVERIFY(russian.setLanguage(QStringLiteral("ru_RU")));
+        ControlTexts::setCatalogue(&russian);
+        QCOMPARE(ControlTexts::catalogue(), &russian);
+        QCOMPARE(ControlTexts::text(61141), russian.text(61141));
+        QVERIFY(ControlTexts::text(61141) != english.text(61141));
+    }
+    QCOMPARE(ControlTexts::language(), QStringLiteral("en_US"));
+    QCOMPARE(ControlTexts::text(61141), QStringLiteral("Enable all"));
+}
+
 #include "tst_panelwidgets.moc"

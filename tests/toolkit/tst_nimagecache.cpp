@@ -12,7 +12,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <cstdio>
 
 namespace {
 
@@ -76,6 +78,8 @@ private slots:
     void idlePicturesGoFirstAndPicturesInUseStay();
     void picturesInUseBeyondTheHardLimitAreRefused();
     void aChangedFileIsDecodedAgain();
+    void aNameThatLeadsToAnotherFileIsDecodedAgain_data();
+    void aNameThatLeadsToAnotherFileIsDecodedAgain();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -245,6 +249,49 @@ void TestNImageCache::aChangedFileIsDecodedAgain()
     QCOMPARE(NImageCache::instance().image(path).pixelColor(0, 0), QColor(Qt::red));
     QVERIFY(savePicture(path, QSize(12, 12), Qt::green));
     QCOMPARE(NImageCache::instance().image(path).pixelColor(0, 0), QColor(Qt::green));
+}
+
+void TestNImageCache::aNameThatLeadsToAnotherFileIsDecodedAgain_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a link turned to another picture") << true;
+    QTest::newRow("a picture replaced by one of the same size and time") << false;
+}
+
+void TestNImageCache::aNameThatLeadsToAnotherFileIsDecodedAgain()
+{
+    QFETCH(bool, throughLink);
+    // Uncompressed pictures of one size have the same length whatever their colour.
+    const auto save = [](const QString &path, const QColor &color) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(color);
+        return image.save(path, "BMP");
+    };
+    const QString red = m_dir->filePath("red.bmp");
+    const QString green = m_dir->filePath("green.bmp");
+    QVERIFY(save(red, Qt::red));
+    QVERIFY(save(green, Qt::green));
+    // Both files look alike to size and modification time alone.
+    struct stat redInfo = {}, greenInfo = {};
+    QCOMPARE(::stat(QFile::encodeName(red).constData(), &redInfo), 0);
+    const struct timespec times[2] = {redInfo.st_atim, redInfo.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(green).constData(), times, 0), 0);
+    QCOMPARE(::stat(QFile::encodeName(green).constData(), &greenInfo), 0);
+    QCOMPARE(greenInfo.st_size, redInfo.st_size);
+    QCOMPARE(greenInfo.st_mtim.tv_nsec, redInfo.st_mtim.tv_nsec);
+
+    const QString name = throughLink ? m_dir->filePath("tile.bmp") : red;
+    if (throughLink)
+        QVERIFY(QFile::link(red, name));
+    QCOMPARE(NImageCache::instance().image(name).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(NImageCache::instance().image(name).pixelColor(0, 0), QColor(Qt::red));
+    if (throughLink) {
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(green, name));
+    } else {
+        QCOMPARE(::rename(QFile::encodeName(green).constData(), QFile::encodeName(red).constData()), 0);
+    }
+    QCOMPARE(NImageCache::instance().image(name).pixelColor(0, 0), QColor(Qt::green));
 }
 
 QTEST_MAIN(TestNImageCache)

@@ -1,0 +1,95 @@
+# The folders' dependency arrows run one way: project/, toolkit/ <- link/, controls/ (+ media/, weather/) <- app/.
+# The widget folders below the application reach it neither by linking nor by including its headers.
+#
+# Two checks share this file:
+#   include(cmake/HearthlyLayers.cmake) + hearthly_check_layers()   at configure time, after the folders'
+#       targets exist: fails the configuration when a library below the application links an application
+#       library, directly or through any library it links.
+#   cmake -DHEARTHLY_SOURCE_DIR=<source> -P cmake/HearthlyLayers.cmake   as a test: fails when a source file below
+#       the application includes a header of app/.
+
+set(HEARTHLY_BELOW_APP_FOLDERS controls media weather)
+set(HEARTHLY_BELOW_APP_TARGETS hearthly_controls hearthly_media hearthly_weather)
+set(HEARTHLY_APP_TARGETS hearthly_app hearthly_shell)
+
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.16)
+    if(NOT HEARTHLY_SOURCE_DIR)
+        message(FATAL_ERROR "pass -DHEARTHLY_SOURCE_DIR=<source folder>")
+    endif()
+    file(GLOB app_headers RELATIVE ${HEARTHLY_SOURCE_DIR}/app ${HEARTHLY_SOURCE_DIR}/app/*.h
+        ${HEARTHLY_SOURCE_DIR}/app/*.h.in)
+    string(REPLACE ".h.in" ".h" app_headers "${app_headers}")
+    set(violations "")
+    set(checked 0)
+    foreach(folder ${HEARTHLY_BELOW_APP_FOLDERS})
+        file(GLOB_RECURSE sources ${HEARTHLY_SOURCE_DIR}/${folder}/*.h ${HEARTHLY_SOURCE_DIR}/${folder}/*.cpp)
+        foreach(source ${sources})
+            math(EXPR checked "${checked} + 1")
+            file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+            foreach(line ${includes})
+                string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" header "${line}")
+                get_filename_component(name ${header} NAME)
+                get_filename_component(dir ${source} DIRECTORY)
+                # A header of the folder's own wins over an application header of the same name.
+                if(name IN_LIST app_headers AND NOT EXISTS ${dir}/${header})
+                    file(RELATIVE_PATH where ${HEARTHLY_SOURCE_DIR} ${source})
+                    list(APPEND violations "${where} includes ${header}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    if(checked EQUAL 0)
+        message(FATAL_ERROR "no sources found below ${HEARTHLY_SOURCE_DIR}: nothing was checked")
+    endif()
+    if(violations)
+        string(REPLACE ";" "\n  " violations "${violations}")
+        message(FATAL_ERROR "folders below the application include app/ headers:\n  ${violations}")
+    endif()
+    message(STATUS "${checked} files of ${HEARTHLY_BELOW_APP_FOLDERS} include no app/ header")
+    return()
+endif()
+
+# Every library target a target links, directly or through others (imported targets such as Qt's are left out).
+function(hearthly_linked_targets target out)
+    set(seen "")
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending current)
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(libraries ${current} ${property})
+            if(NOT libraries)
+                continue()
+            endif()
+            foreach(library ${libraries})
+                # Private dependencies of static libraries travel as $<LINK_ONLY:name>.
+                string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+                if(NOT TARGET ${library} OR library IN_LIST seen)
+                    continue()
+                endif()
+                get_target_property(imported ${library} IMPORTED)
+                if(imported)
+                    continue()
+                endif()
+                list(APPEND seen ${library})
+                list(APPEND pending ${library})
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(hearthly_check_layers)
+    foreach(target ${HEARTHLY_BELOW_APP_TARGETS})
+        if(NOT TARGET ${target})
+            message(FATAL_ERROR "layer check: ${target} is not defined yet")
+        endif()
+        hearthly_linked_targets(${target} linked)
+        foreach(app ${HEARTHLY_APP_TARGETS})
+            if(app IN_LIST linked)
+                message(FATAL_ERROR "${target} links ${app}: the widget folders sit below the application and get "
+                                    "its texts and pictures through their own interfaces (ControlTexts, ControlImages)")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

@@ -1,0 +1,5 @@
+#include "textcatalogue.h"
+
+TextCatalogue::TextCatalogue(QObject *parent) : QObject(parent) {}
+
+TextCatalogue::~TextCatalogue() = default;
