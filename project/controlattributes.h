@@ -1,8 +1,8 @@
 #pragma once
 
 // The attribute table of each control type: every attribute its element carries in a page file, with the
-// field it fills. The page file reader and writer use nothing else, so a new control type needs its record
-// class, its table here and its widget.
+// field it fills. The page file reader and writer use nothing else: a new control type needs its record class
+// (with its number and element name in ControlTypes), its table here and its widget, and no page file code.
 
 #include "attributetable.h"
 
