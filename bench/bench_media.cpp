@@ -1,28 +1,29 @@
 // Camera tile benchmarks on 127.0.0.1; every server is started and stopped here.
-//   bench_media cpu [seconds]      CPU of the MJPEG tile (decode + paint) on a 720p25 stream, at full size and as a
-//                                  320x240 tile, against ffmpeg decoding the same stream to RGB; then the RTMP H.264
-//                                  tile against ffmpeg decoding the same RTMP stream. Ratios, same run.
+//   bench_media cpu [seconds]      CPU of the MJPEG tile (decode + paint) on a 720p25 stream drawn 1:1, as a quarter
+//                                  of the page, in a window scaled to 3/4 and as a 320x240 tile, against ffmpeg
+//                                  decoding the same stream to RGB; then the RTMP H.264 tile at full size and as a
+//                                  quarter of the page against ffmpeg decoding the same RTMP stream. Ratios, same run.
 //   bench_media latency [seconds]  from the camera writing a frame to the panel having painted it (the frame number
 //                                  is drawn into the picture as blocks and read back from what the tile shows);
 //                                  p50 and p95, against the camera's own frame period; then the same for H.264
 //                                  over RTMP, counted from the raw picture going into the encoder.
-//   bench_media memory [seconds]   four 720p25 MJPEG tiles on one page: resident memory after a quarter of the run
-//                                  and at its end, and the lateness of a 500 ms GUI timer against the same timer
-//                                  with no camera shown.
+//   bench_media memory [seconds]   four 720p25 cameras on one page (two MJPEG, two H.264 over RTMP): resident memory
+//                                  after the first minute and at the end, pictures and bytes waiting, and the
+//                                  lateness of a 500 ms GUI timer against the same timer with no camera shown.
 //   bench_media stop [runs]        how long FFPlayer::stop() blocks the GUI thread while the camera is silent (a
 //                                  peer that accepts and never answers), while the player waits to retry a camera
 //                                  that is down, and while it plays; max and p95 against the 100 ms target.
 //   bench_media serve FPS          (internal) the loopback MJPEG camera the other modes watch.
 // The run length defaults to BENCH_MEDIA_SECONDS or 15 s per figure (60 s and 600 s for the long versions).
 
+#include "avcamcontrolv1.h"
+#include "camerapicture.h"
 #include "cameratile.h"
 #include "extavwidget.h"
 #include "extmjpegwidget.h"
 #include "ffplayer.h"
 #include "ipcamcontrolv1.h"
-#include "avcamcontrolv1.h"
 #include "mjpegdata.h"
-#include "nimagewidget.h"
 #include "nresources.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -296,7 +298,8 @@ protected:
 
 struct Panel
 {
-    explicit Panel(const QSize &size)
+    // A scale other than 1 is the main window fitting the scene into a smaller screen.
+    explicit Panel(const QSize &size, qreal scale = 1.0)
     {
         scene.setSceneRect(0, 0, size.width(), size.height());
         scene.setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -305,7 +308,8 @@ struct Panel
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.setFixedSize(size);
+        view.setTransform(QTransform::fromScale(scale, scale));
+        view.setFixedSize((QSizeF(size) * scale).toSize());
         view.show();
     }
     QGraphicsScene scene;
@@ -325,22 +329,35 @@ IpCamControlV1 *mjpegRecord(quint16 port, const QSize &tile, double x = 0, doubl
     return r;
 }
 
-// The tile's CPU over `seconds` while it shows the stream, after a short warm-up.
-double mjpegTileCpu(quint16 port, const QSize &tile, int seconds, int *shown, QSize *decoded)
+struct TileRun
 {
-    Panel panel(tile);
+    double cpu = 0;
+    int shown = 0;
+    int scaled = 0;
+    QSize decoded;
+    QSize drawn;
+};
+
+// The tile's CPU over `seconds` while it shows the stream, after a short warm-up.
+TileRun mjpegTileCpu(quint16 port, const QSize &tile, qreal scale, int seconds)
+{
+    Panel panel(tile, scale);
     auto *widget = new ExtMjpegWidget;
     panel.scene.addItem(widget);
     widget->setControl(mjpegRecord(port, tile));
     spin(1500);
+    TileRun run;
     const int before = widget->mjpegData()->decodedFrames();
+    const int scaledBefore = widget->tile()->picture->scaledFrames();
     const double cpu0 = processCpuSeconds();
     spin(seconds * 1000);
-    const double cpu = processCpuSeconds() - cpu0;
-    *shown = widget->mjpegData()->decodedFrames() - before;
-    *decoded = widget->tile()->picture->image()->size();
+    run.cpu = processCpuSeconds() - cpu0;
+    run.shown = widget->mjpegData()->decodedFrames() - before;
+    run.scaled = widget->tile()->picture->scaledFrames() - scaledBefore;
+    run.decoded = widget->tile()->picture->image()->size();
+    run.drawn = widget->tile()->picture->drawnRect().size();
     delete widget;
-    return cpu;
+    return run;
 }
 
 int cpuMode(int seconds)
@@ -353,23 +370,39 @@ int cpuMode(int seconds)
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/cam").arg(camera.port);
     out << "MJPEG 1280x720 at 25 fps, " << seconds << " s per figure\n";
-    const double base = childCpuSeconds(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
-    int shown = 0;
-    QSize decoded;
-    // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below the picture): full-size
-    // decode, drawn 1:1.
-    const double full = mjpegTileCpu(camera.port, QSize(1300, 770), seconds, &shown, &decoded);
-    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * base / seconds, 0, 'f', 1);
-    out << QStringLiteral("  MJPEG tile 1300x770:          %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
-                          " (target <= 1.3)\n")
-               .arg(100 * full / seconds, 0, 'f', 1).arg(shown).arg(decoded.width()).arg(decoded.height())
-               .arg(full / base, 0, 'f', 2);
-    const double small = mjpegTileCpu(camera.port, QSize(320, 240), seconds, &shown, &decoded);
-    out << QStringLiteral("  MJPEG tile 320x240:           %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
-                          " (target <= 0.5)\n")
-               .arg(100 * small / seconds, 0, 'f', 1).arg(shown).arg(decoded.width()).arg(decoded.height())
-               .arg(small / base, 0, 'f', 2);
     out.flush();
+    const double base = childCpuSeconds(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
+    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * base / seconds, 0, 'f', 1);
+    out.flush();
+    const struct
+    {
+        const char *name;
+        QSize tile;
+        qreal scale;
+        double target;
+    } tiles[] = {
+        // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below it): drawn 1:1.
+        {"tile 1300x770, 1:1", QSize(1300, 770), 1.0, 1.3},
+        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 3/8, straight to its drawn size.
+        {"tile 500x370", QSize(500, 370), 1.0, 1.3},
+        // 622x350 drawn is no M/8 of the stream: decoded at 4/8 (640x360), smooth-scaled once per frame.
+        {"tile 660x400", QSize(660, 400), 1.0, 1.3},
+        // The full-size tile in a window scaled to 0.96: 1229x692 needs the full-size decode and a smooth scale.
+        {"tile 1300x770, view 0.96", QSize(1300, 770), 0.96, 1.3},
+        // The full-size tile in a window scaled to 3/4: decoded at 6/8, straight to 960x540.
+        {"tile 1300x770, view 0.75", QSize(1300, 770), 0.75, 1.3},
+        // 300x169 drawn: decoded at 2/8 (320x180), smooth-scaled once per frame for the last pixels.
+        {"tile 320x240", QSize(320, 240), 1.0, 0.5},
+    };
+    for (const auto &t : tiles) {
+        const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds);
+        out << QStringLiteral("  MJPEG %1 %2 % of a core (%3 frames decoded at %4x%5, %6 scaled to %7x%8), ratio %9"
+                              " (target <= %10)\n")
+                   .arg(QLatin1String(t.name) + QLatin1Char(':'), -27).arg(100 * run.cpu / seconds, 0, 'f', 1)
+                   .arg(run.shown).arg(run.decoded.width()).arg(run.decoded.height()).arg(run.scaled)
+                   .arg(run.drawn.width()).arg(run.drawn.height()).arg(run.cpu / base, 0, 'f', 2).arg(t.target);
+        out.flush();
+    }
 
     // H.264 over RTMP: ffmpeg serves one viewer per run, so each viewer gets a server of its own.
     const auto rtmpServer = [](QProcess &p, quint16 port) {
@@ -389,44 +422,55 @@ int cpuMode(int seconds)
         s.listen(QHostAddress::LocalHost, 0);
         return s.serverPort();
     };
-    double rtmpBase = 0, rtmpTile = 0;
-    int rtmpFrames = 0;
+    // SIGTERM reaches ffmpeg through `timeout`; a SIGKILL would stop only `timeout` and leave ffmpeg serving.
+    const auto stopServer = [](QProcess &p) {
+        p.terminate();
+        if (!p.waitForFinished(3000))
+            p.kill();
+        p.waitForFinished(2000);
+    };
+    double rtmpBase = 0;
     {
         QProcess server;
         const quint16 port = freePort();
         rtmpServer(server, port);
         rtmpBase = childCpuSeconds(ffmpegDecode(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port), seconds));
-        server.kill();
-        server.waitForFinished(2000);
+        stopServer(server);
     }
-    {
+    out << "H.264 1280x720 at 25 fps over RTMP\n";
+    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * rtmpBase / seconds, 0, 'f', 1);
+    out.flush();
+    for (const QSize &size : {QSize(1300, 770), QSize(500, 370)}) {
         QProcess server;
         const quint16 port = freePort();
         rtmpServer(server, port);
-        Panel panel(QSize(1300, 770));
+        Panel panel(size);
         AVCamControlV1 record(QStringLiteral("av"), QStringLiteral("Bench"), 0, 0);
         record.setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
         record.setPort(QString::number(port));
         record.setInitial(QStringLiteral("/live/s"));
-        record.setWidth(1300);
-        record.setHeight(770);
+        record.setWidth(size.width());
+        record.setHeight(size.height());
         auto *widget = new ExtAVWidget;
         panel.scene.addItem(widget);
         widget->setControl(&record);
         spin(2500);
         const int before = widget->player()->decodedFrames();
+        const int scaledBefore = widget->tile()->picture->scaledFrames();
         const double cpu0 = processCpuSeconds();
         spin(seconds * 1000);
-        rtmpTile = processCpuSeconds() - cpu0;
-        rtmpFrames = widget->player()->decodedFrames() - before;
+        const double cpu = processCpuSeconds() - cpu0;
+        const int frames = widget->player()->decodedFrames() - before;
+        const int scaled = widget->tile()->picture->scaledFrames() - scaledBefore;
+        const QSize converted = widget->tile()->picture->image()->size();
         delete widget;
-        server.kill();
-        server.waitForFinished(2000);
+        stopServer(server);
+        out << QStringLiteral("  stream tile %1x%2:          %3 % of a core (%4 frames converted to %5x%6, %7 scaled"
+                              " again), ratio %8 (target <= 1.3)\n")
+                   .arg(size.width(), 4).arg(size.height(), -3).arg(100 * cpu / seconds, 0, 'f', 1).arg(frames)
+                   .arg(converted.width()).arg(converted.height()).arg(scaled).arg(cpu / rtmpBase, 0, 'f', 2);
+        out.flush();
     }
-    out << "H.264 1280x720 at 25 fps over RTMP\n";
-    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * rtmpBase / seconds, 0, 'f', 1);
-    out << QStringLiteral("  stream tile 1300x770:         %1 % of a core (%2 frames), ratio %3 (target <= 1.3)\n")
-               .arg(100 * rtmpTile / seconds, 0, 'f', 1).arg(rtmpFrames).arg(rtmpTile / rtmpBase, 0, 'f', 2);
     return 0;
 }
 
@@ -601,6 +645,9 @@ double guiTickLateness(int ms)
     return percentile(late, 0.95);
 }
 
+// Four cameras on one 1024x768 page for `seconds`: two MJPEG tiles on the bench's own camera and two H.264 tiles on
+// ffmpeg RTMP servers. The H.264 stream is encoded once beforehand and served by copying, so the servers cost next
+// to nothing and the figures are the panel's.
 int memoryMode(int seconds)
 {
     QTextStream out(stdout);
@@ -609,38 +656,133 @@ int memoryMode(int seconds)
         out << "camera did not start\n";
         return 1;
     }
-    const int quarter = std::max(2, seconds / 4);
-    const double idleLate = guiTickLateness(quarter * 1000);
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+    if (QProcess::execute(QStringLiteral("timeout"),
+                          {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
+                           QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                           QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc=size=1280x720:rate=25"), QStringLiteral("-t"), QStringLiteral("4"),
+                           QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                           QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
+                           QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"),
+                           QStringLiteral("yuv420p"), clip})
+        != 0) {
+        out << "could not encode the H.264 clip\n";
+        return 1;
+    }
+    std::vector<std::unique_ptr<QProcess>> servers;
+    std::vector<quint16> rtmpPorts;
+    for (int i = 0; i < 2; ++i) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        auto server = std::make_unique<QProcess>();
+        server->start(QStringLiteral("timeout"),
+                      {QString::number(seconds + 180), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
+                       QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                       QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), clip,
+                       QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"),
+                       QStringLiteral("-listen"), QStringLiteral("1"),
+                       QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
+        servers.push_back(std::move(server));
+        rtmpPorts.push_back(port);
+    }
+
+    const int warm = std::min(60, std::max(2, seconds / 4));
+    out << "four cameras on a 1024x768 page for " << seconds << " s: two MJPEG 1280x720 25 fps, two H.264 1280x720"
+        << " 25 fps over RTMP; each tile 500x370. GUI timer baseline first, " << warm << " s with no camera.\n";
+    out.flush();
+    const double idleLate = guiTickLateness(warm * 1000);
+
     Panel panel(QSize(1024, 768));
     auto *page = new NGraphicsWidget;
     page->setSize(QSizeF(1024, 768));
     panel.scene.addItem(page);
-    QList<ExtMjpegWidget *> tiles;
+    QList<ExtMjpegWidget *> mjpegTiles;
+    QList<ExtAVWidget *> streamTiles;
+    std::vector<std::unique_ptr<AVCamControlV1>> avRecords;
     for (int i = 0; i < 4; ++i) {
-        auto *w = new ExtMjpegWidget(page);
-        w->setControl(mjpegRecord(camera.port, QSize(500, 370), (i % 2) * 50.0, (i / 2) * 50.0));
-        tiles << w;
+        const double x = (i % 2) * 50.0;
+        const double y = (i / 2) * 50.0;
+        if (i % 2 == 0) {
+            auto *w = new ExtMjpegWidget(page);
+            w->setControl(mjpegRecord(camera.port, QSize(500, 370), x, y));
+            mjpegTiles << w;
+        } else {
+            avRecords.push_back(std::make_unique<AVCamControlV1>(QStringLiteral("av%1").arg(i),
+                                                                 QStringLiteral("Bench"), x, y));
+            AVCamControlV1 *r = avRecords.back().get();
+            r->setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
+            r->setPort(QString::number(rtmpPorts[size_t(i / 2)]));
+            r->setInitial(QStringLiteral("/live/s"));
+            r->setWidth(500);
+            r->setHeight(370);
+            auto *w = new ExtAVWidget(page);
+            w->setControl(r);
+            streamTiles << w;
+        }
     }
-    spin(quarter * 1000);
+
+    // Sampled once a second: resident memory, pictures waiting for the GUI thread, stream bytes not yet cut.
+    std::vector<long> rss;
+    int maxPending = 0;
+    qint64 maxBuffered = 0;
+    int samples = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        rss.push_back(residentKb());
+        for (ExtAVWidget *w : streamTiles)
+            maxPending = std::max(maxPending, w->player()->pendingFrames());
+        for (ExtMjpegWidget *w : mjpegTiles)
+            maxBuffered = std::max(maxBuffered, w->mjpegData()->bufferedBytes());
+        ++samples;
+    });
+    sampler.start(1000);
+    spin(warm * 1000);
     const long early = residentKb();
+    const size_t earlySample = rss.size();
     const double cpu0 = processCpuSeconds();
-    const double busyLate = guiTickLateness((seconds - quarter) * 1000);
+    const double busyLate = guiTickLateness((seconds - warm) * 1000);
     const double cpu = processCpuSeconds() - cpu0;
+    sampler.stop();
     const long late = residentKb();
-    int decoded = 0, skipped = 0;
-    for (ExtMjpegWidget *w : tiles) {
+    const long highest = rss.size() > earlySample ? *std::max_element(rss.begin() + long(earlySample), rss.end()) : late;
+    int decoded = 0, skipped = 0, streamDecoded = 0, replaced = 0;
+    for (ExtMjpegWidget *w : mjpegTiles) {
         decoded += w->mjpegData()->decodedFrames();
         skipped += w->mjpegData()->skippedFrames();
     }
-    out << "four MJPEG tiles of 1280x720 at 25 fps for " << seconds << " s\n";
-    out << QStringLiteral("  resident memory: %1 MB after %2 s, %3 MB at the end, growth %4 MB (target < 5)\n")
-               .arg(early / 1024.0, 0, 'f', 1).arg(quarter).arg(late / 1024.0, 0, 'f', 1)
-               .arg((late - early) / 1024.0, 0, 'f', 1);
-    out << QStringLiteral("  frames decoded %1, complete frames skipped for a newer one %2; CPU %3 % of a core\n")
-               .arg(decoded).arg(skipped).arg(100 * cpu / (seconds - quarter), 0, 'f', 1);
+    for (ExtAVWidget *w : streamTiles) {
+        streamDecoded += w->player()->decodedFrames();
+        replaced += w->player()->replacedFrames();
+    }
+    out << QStringLiteral("  resident memory: %1 MB after %2 s, %3 MB at the end (highest after %2 s: %4 MB),"
+                          " growth %5 MB (target < 5)\n")
+               .arg(early / 1024.0, 0, 'f', 1).arg(warm).arg(late / 1024.0, 0, 'f', 1)
+               .arg(highest / 1024.0, 0, 'f', 1).arg((late - early) / 1024.0, 0, 'f', 1);
+    out << QStringLiteral("  MJPEG: %1 frames decoded, %2 complete frames skipped for a newer one, at most %3 KB of"
+                          " stream waiting\n")
+               .arg(decoded).arg(skipped).arg(maxBuffered / 1024.0, 0, 'f', 1);
+    out << QStringLiteral("  H.264: %1 pictures decoded, %2 replaced by a newer one before shown, at most %3 waiting"
+                          " for the GUI (%4 samples)\n")
+               .arg(streamDecoded).arg(replaced).arg(maxPending).arg(samples);
+    out << QStringLiteral("  CPU %1 % of a core for the four tiles\n").arg(100 * cpu / (seconds - warm), 0, 'f', 1);
     out << QStringLiteral("  500 ms GUI timer lateness p95: %1 ms with the cameras, %2 ms without\n")
                .arg(busyLate, 0, 'f', 1).arg(idleLate, 0, 'f', 1);
+    // Where the memory went over the run, one figure a minute.
+    out << "  resident MB by minute:";
+    for (size_t k = 0; k < rss.size(); k += 60)
+        out << ' ' << QString::number(rss[k] / 1024.0, 'f', 1);
+    out << '\n';
     delete page;
+    for (auto &server : servers) {
+        server->terminate();
+        if (!server->waitForFinished(3000))
+            server->kill();
+        server->waitForFinished(2000);
+    }
     return 0;
 }
 
