@@ -1,8 +1,9 @@
 // Camera tile benchmarks on 127.0.0.1; every server is started and stopped here.
 //   bench_media cpu [seconds]      CPU of the MJPEG tile (decode + paint) on a 720p25 stream drawn 1:1, as a quarter
-//                                  of the page, in a window scaled to 3/4 and as a 320x240 tile, against ffmpeg
-//                                  decoding the same stream to RGB; then the RTMP H.264 tile at full size and as a
-//                                  quarter of the page against ffmpeg decoding the same RTMP stream. Ratios, same run.
+//                                  of the page, at odd sizes, in scaled windows and as a 320x240 tile; then the RTMP
+//                                  H.264 tile at full size and as a quarter of the page. Each against ffmpeg decoding
+//                                  the same stream to RGB over the same minute, beside it; MJPEG also against ffmpeg
+//                                  measured alone first.
 //   bench_media latency [seconds]  from the camera writing a frame to the panel having painted it (the frame number
 //                                  is drawn into the picture as blocks and read back from what the tile shows);
 //                                  p50 and p95, against the camera's own frame period; then the same for H.264
@@ -45,6 +46,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -249,7 +251,8 @@ public:
 };
 
 // CPU seconds of a child process run to its end (the ffmpeg baselines), from wait4.
-double childCpuSeconds(const QStringList &argv)
+// A child process (an ffmpeg baseline) started now; its CPU is read when it has ended (childCpuSeconds).
+pid_t spawnChild(const QStringList &argv)
 {
     std::vector<QByteArray> storage;
     std::vector<char *> args;
@@ -261,11 +264,69 @@ double childCpuSeconds(const QStringList &argv)
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
         return -1;
+    return pid;
+}
+
+// CPU seconds of a spawned child run to its end, from wait4 (which counts the children it waited for: ffmpeg under
+// `timeout`).
+double childCpuSeconds(pid_t pid)
+{
+    if (pid <= 0)
+        return -1;
     int status = 0;
     rusage u{};
     while (wait4(pid, &status, 0, &u) < 0 && errno == EINTR) {
     }
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+double childCpuSeconds(const QStringList &argv)
+{
+    return childCpuSeconds(spawnChild(argv));
+}
+
+// A 4 s 720p25 H.264 clip (x264 ultrafast, zerolatency, a key frame a second) served in a loop by copying: the
+// RTMP servers then cost next to nothing, and every viewer gets the same pictures.
+QString encodeClip(const QTemporaryDir &dir)
+{
+    const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+    const int rc = QProcess::execute(
+        QStringLiteral("timeout"),
+        {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=1280x720:rate=25"), QStringLiteral("-t"), QStringLiteral("4"),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+         QStringLiteral("-tune"), QStringLiteral("zerolatency"), QStringLiteral("-g"), QStringLiteral("25"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
+    return rc == 0 ? clip : QString();
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// ffmpeg serving the clip over RTMP on port to one viewer, for at most `seconds`.
+void startClipServer(QProcess &server, const QString &clip, quint16 port, int seconds)
+{
+    server.start(QStringLiteral("timeout"),
+                 {QString::number(seconds), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
+                  QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                  QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), clip,
+                  QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"),
+                  QStringLiteral("-listen"), QStringLiteral("1"),
+                  QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
+}
+
+// SIGTERM reaches ffmpeg through `timeout`; a SIGKILL would stop only `timeout` and leave ffmpeg serving.
+void stopServer(QProcess &server)
+{
+    server.terminate();
+    if (!server.waitForFinished(3000))
+        server.kill();
+    server.waitForFinished(2000);
 }
 
 QStringList ffmpegDecode(const QString &input, int seconds, const QString &format = QString())
@@ -339,7 +400,7 @@ struct TileRun
 };
 
 // The tile's CPU over `seconds` while it shows the stream, after a short warm-up.
-TileRun mjpegTileCpu(quint16 port, const QSize &tile, qreal scale, int seconds)
+TileRun mjpegTileCpu(quint16 port, const QSize &tile, qreal scale, int seconds, const std::function<void()> &atStart)
 {
     Panel panel(tile, scale);
     auto *widget = new ExtMjpegWidget;
@@ -349,6 +410,7 @@ TileRun mjpegTileCpu(quint16 port, const QSize &tile, qreal scale, int seconds)
     TileRun run;
     const int before = widget->mjpegData()->decodedFrames();
     const int scaledBefore = widget->tile()->picture->scaledFrames();
+    atStart();
     const double cpu0 = processCpuSeconds();
     spin(seconds * 1000);
     run.cpu = processCpuSeconds() - cpu0;
@@ -394,56 +456,41 @@ int cpuMode(int seconds)
         // 300x169 drawn: decoded at 2/8 (320x180), smooth-scaled once per frame for the last pixels.
         {"tile 320x240", QSize(320, 240), 1.0, 0.5},
     };
+    // Each tile is measured while ffmpeg decodes the same stream to RGB beside it, from the same camera and over
+    // the same minute: on a shared machine the load then weighs on both sides of the ratio alike.
+    out << "  each tile against ffmpeg decoding the same stream to RGB at the same time:\n";
     for (const auto &t : tiles) {
-        const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds);
-        out << QStringLiteral("  MJPEG %1 %2 % of a core (%3 frames decoded at %4x%5, %6 scaled to %7x%8), ratio %9"
-                              " (target <= %10)\n")
+        pid_t beside = -1;
+        const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds, [&] {
+            beside = spawnChild(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
+        });
+        const double same = childCpuSeconds(beside);
+        out << QStringLiteral("  MJPEG %1 %2 % of a core (%3 frames decoded at %4x%5, %6 scaled to %7x%8); ffmpeg"
+                              " %9 %; ratio %10, against ffmpeg alone %11 (target <= %12)\n")
                    .arg(QLatin1String(t.name) + QLatin1Char(':'), -27).arg(100 * run.cpu / seconds, 0, 'f', 1)
                    .arg(run.shown).arg(run.decoded.width()).arg(run.decoded.height()).arg(run.scaled)
-                   .arg(run.drawn.width()).arg(run.drawn.height()).arg(run.cpu / base, 0, 'f', 2).arg(t.target);
+                   .arg(run.drawn.width()).arg(run.drawn.height()).arg(100 * same / seconds, 0, 'f', 1)
+                   .arg(run.cpu / same, 0, 'f', 2).arg(run.cpu / base, 0, 'f', 2).arg(t.target);
         out.flush();
     }
 
-    // H.264 over RTMP: ffmpeg serves one viewer per run, so each viewer gets a server of its own.
-    const auto rtmpServer = [](QProcess &p, quint16 port) {
-        p.start(QStringLiteral("timeout"),
-                {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
-                 QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
-                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=1280x720:rate=25"),
-                 QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                 QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
-                 QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("flv"),
-                 QStringLiteral("-listen"), QStringLiteral("1"),
-                 QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
-        QThread::msleep(1500);
-    };
-    const auto freePort = [] {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        return s.serverPort();
-    };
-    // SIGTERM reaches ffmpeg through `timeout`; a SIGKILL would stop only `timeout` and leave ffmpeg serving.
-    const auto stopServer = [](QProcess &p) {
-        p.terminate();
-        if (!p.waitForFinished(3000))
-            p.kill();
-        p.waitForFinished(2000);
-    };
-    double rtmpBase = 0;
-    {
-        QProcess server;
-        const quint16 port = freePort();
-        rtmpServer(server, port);
-        rtmpBase = childCpuSeconds(ffmpegDecode(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port), seconds));
-        stopServer(server);
+    // H.264 over RTMP: ffmpeg serves one viewer per run, so the tile and its ffmpeg baseline each get a server of
+    // their own, both copying the same clip.
+    QTemporaryDir dir;
+    const QString clip = encodeClip(dir);
+    if (clip.isEmpty()) {
+        out << "could not encode the H.264 clip\n";
+        return 1;
     }
-    out << "H.264 1280x720 at 25 fps over RTMP\n";
-    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * rtmpBase / seconds, 0, 'f', 1);
+    out << "H.264 1280x720 at 25 fps over RTMP, tile and ffmpeg decoding the same clip at the same time\n";
     out.flush();
     for (const QSize &size : {QSize(1300, 770), QSize(500, 370)}) {
-        QProcess server;
-        const quint16 port = freePort();
-        rtmpServer(server, port);
+        QProcess server, baseServer;
+        const quint16 port = freeLoopbackPort();
+        const quint16 basePort = freeLoopbackPort();
+        startClipServer(server, clip, port, seconds + 60);
+        startClipServer(baseServer, clip, basePort, seconds + 60);
+        QThread::msleep(1500);
         Panel panel(size);
         AVCamControlV1 record(QStringLiteral("av"), QStringLiteral("Bench"), 0, 0);
         record.setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
@@ -457,6 +504,7 @@ int cpuMode(int seconds)
         spin(2500);
         const int before = widget->player()->decodedFrames();
         const int scaledBefore = widget->tile()->picture->scaledFrames();
+        const pid_t beside = spawnChild(ffmpegDecode(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(basePort), seconds));
         const double cpu0 = processCpuSeconds();
         spin(seconds * 1000);
         const double cpu = processCpuSeconds() - cpu0;
@@ -464,11 +512,14 @@ int cpuMode(int seconds)
         const int scaled = widget->tile()->picture->scaledFrames() - scaledBefore;
         const QSize converted = widget->tile()->picture->image()->size();
         delete widget;
+        const double same = childCpuSeconds(beside);
         stopServer(server);
-        out << QStringLiteral("  stream tile %1x%2:          %3 % of a core (%4 frames converted to %5x%6, %7 scaled"
-                              " again), ratio %8 (target <= 1.3)\n")
+        stopServer(baseServer);
+        out << QStringLiteral("  stream tile %1x%2: %3 % of a core (%4 frames converted to %5x%6, %7 scaled again);"
+                              " ffmpeg %8 %; ratio %9 (target <= 1.3)\n")
                    .arg(size.width(), 4).arg(size.height(), -3).arg(100 * cpu / seconds, 0, 'f', 1).arg(frames)
-                   .arg(converted.width()).arg(converted.height()).arg(scaled).arg(cpu / rtmpBase, 0, 'f', 2);
+                   .arg(converted.width()).arg(converted.height()).arg(scaled).arg(100 * same / seconds, 0, 'f', 1)
+                   .arg(cpu / same, 0, 'f', 2);
         out.flush();
     }
     return 0;
@@ -646,8 +697,7 @@ double guiTickLateness(int ms)
 }
 
 // Four cameras on one 1024x768 page for `seconds`: two MJPEG tiles on the bench's own camera and two H.264 tiles on
-// ffmpeg RTMP servers. The H.264 stream is encoded once beforehand and served by copying, so the servers cost next
-// to nothing and the figures are the panel's.
+// ffmpeg RTMP servers copying the clip, so the servers cost next to nothing and the figures are the panel's.
 int memoryMode(int seconds)
 {
     QTextStream out(stdout);
@@ -657,37 +707,17 @@ int memoryMode(int seconds)
         return 1;
     }
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-    if (QProcess::execute(QStringLiteral("timeout"),
-                          {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
-                           QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("testsrc=size=1280x720:rate=25"), QStringLiteral("-t"), QStringLiteral("4"),
-                           QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                           QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
-                           QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"),
-                           QStringLiteral("yuv420p"), clip})
-        != 0) {
+    const QString clip = encodeClip(dir);
+    if (clip.isEmpty()) {
         out << "could not encode the H.264 clip\n";
         return 1;
     }
     std::vector<std::unique_ptr<QProcess>> servers;
     std::vector<quint16> rtmpPorts;
     for (int i = 0; i < 2; ++i) {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        auto server = std::make_unique<QProcess>();
-        server->start(QStringLiteral("timeout"),
-                      {QString::number(seconds + 180), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
-                       QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
-                       QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), clip,
-                       QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"),
-                       QStringLiteral("-listen"), QStringLiteral("1"),
-                       QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
-        servers.push_back(std::move(server));
-        rtmpPorts.push_back(port);
+        rtmpPorts.push_back(freeLoopbackPort());
+        servers.push_back(std::make_unique<QProcess>());
+        startClipServer(*servers.back(), clip, rtmpPorts.back(), seconds + 180);
     }
 
     const int warm = std::min(60, std::max(2, seconds / 4));
@@ -777,12 +807,8 @@ int memoryMode(int seconds)
         out << ' ' << QString::number(rss[k] / 1024.0, 'f', 1);
     out << '\n';
     delete page;
-    for (auto &server : servers) {
-        server->terminate();
-        if (!server->waitForFinished(3000))
-            server->kill();
-        server->waitForFinished(2000);
-    }
+    for (auto &server : servers)
+        stopServer(*server);
     return 0;
 }
 
