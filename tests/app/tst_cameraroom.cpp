@@ -30,7 +30,6 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,14 +50,6 @@ QString camerasPage(quint16 mjpegPort, quint16 rtmpPort)
                           " showRound=\"true\" fps=\"10\"/>\n")
         .arg(mjpegPort)
         .arg(rtmpPort);
-}
-
-// A loopback port nobody listens on: the panel's controller link finds it closed.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -115,9 +106,10 @@ void TestCameraRoom::initTestCase()
     const QString folder = m_documents.path() + QStringLiteral("/hearthly/cameras.hrp");
     QVERIFY(QDir().mkpath(folder));
     ProjectBuilder project(folder);
-    // The window (820x540 in these settings) scales the page: the tiles draw their pictures scaled.
+    // The controller port is one nobody listens on. The window (820x540 in these settings) scales the page: the
+    // tiles draw their pictures scaled.
     project.config(ProjectBuilder::LightStart, ProjectBuilder::HeatStart,
-                   {{QStringLiteral("ipport"), QString::number(closedPort())},
+                   {{QStringLiteral("ipport"), QString::number(CameraPeer::freePort())},
                     {QStringLiteral("writearchive"), QStringLiteral("false")},
                     {QStringLiteral("writealarm"), QStringLiteral("false")},
                     {QStringLiteral("show_settings"), QStringLiteral("false")}});
