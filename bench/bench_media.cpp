@@ -1,28 +1,30 @@
 // Camera tile benchmarks on 127.0.0.1; every server is started and stopped here.
-//   bench_media cpu [seconds]      CPU of the MJPEG tile (decode + paint) on a 720p25 stream, at full size and as a
-//                                  320x240 tile, against ffmpeg decoding the same stream to RGB; then the RTMP H.264
-//                                  tile against ffmpeg decoding the same RTMP stream. Ratios, same run.
+//   bench_media cpu [seconds]      CPU of the MJPEG tile (decode + paint) on a 720p25 stream drawn 1:1, as a quarter
+//                                  of the page, at odd sizes, in scaled windows and as a 320x240 tile; then the RTMP
+//                                  H.264 tile at full size and as a quarter of the page. Each against ffmpeg decoding
+//                                  the same stream to RGB over the same minute, beside it; MJPEG also against ffmpeg
+//                                  measured alone first.
 //   bench_media latency [seconds]  from the camera writing a frame to the panel having painted it (the frame number
 //                                  is drawn into the picture as blocks and read back from what the tile shows);
 //                                  p50 and p95, against the camera's own frame period; then the same for H.264
 //                                  over RTMP, counted from the raw picture going into the encoder.
-//   bench_media memory [seconds]   four 720p25 MJPEG tiles on one page: resident memory after a quarter of the run
-//                                  and at its end, and the lateness of a 500 ms GUI timer against the same timer
-//                                  with no camera shown.
+//   bench_media memory [seconds]   four 720p25 cameras on one page (two MJPEG, two H.264 over RTMP): resident memory
+//                                  after the first minute and at the end, pictures and bytes waiting, and the
+//                                  lateness of a 500 ms GUI timer against the same timer with no camera shown.
 //   bench_media stop [runs]        how long FFPlayer::stop() blocks the GUI thread while the camera is silent (a
 //                                  peer that accepts and never answers), while the player waits to retry a camera
 //                                  that is down, and while it plays; max and p95 against the 100 ms target.
 //   bench_media serve FPS          (internal) the loopback MJPEG camera the other modes watch.
 // The run length defaults to BENCH_MEDIA_SECONDS or 15 s per figure (60 s and 600 s for the long versions).
 
+#include "avcamcontrolv1.h"
+#include "camerapicture.h"
 #include "cameratile.h"
 #include "extavwidget.h"
 #include "extmjpegwidget.h"
 #include "ffplayer.h"
 #include "ipcamcontrolv1.h"
-#include "avcamcontrolv1.h"
 #include "mjpegdata.h"
-#include "nimagewidget.h"
 #include "nresources.h"
 
 #include <QApplication>
@@ -38,11 +40,13 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -247,7 +251,8 @@ public:
 };
 
 // CPU seconds of a child process run to its end (the ffmpeg baselines), from wait4.
-double childCpuSeconds(const QStringList &argv)
+// A child process (an ffmpeg baseline) started now; its CPU is read when it has ended (childCpuSeconds).
+pid_t spawnChild(const QStringList &argv)
 {
     std::vector<QByteArray> storage;
     std::vector<char *> args;
@@ -259,11 +264,69 @@ double childCpuSeconds(const QStringList &argv)
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
         return -1;
+    return pid;
+}
+
+// CPU seconds of a spawned child run to its end, from wait4 (which counts the children it waited for: ffmpeg under
+// `timeout`).
+double childCpuSeconds(pid_t pid)
+{
+    if (pid <= 0)
+        return -1;
     int status = 0;
     rusage u{};
     while (wait4(pid, &status, 0, &u) < 0 && errno == EINTR) {
     }
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+double childCpuSeconds(const QStringList &argv)
+{
+    return childCpuSeconds(spawnChild(argv));
+}
+
+// A 4 s 720p25 H.264 clip (x264 ultrafast, zerolatency, a key frame a second) served in a loop by copying: the
+// RTMP servers then cost next to nothing, and every viewer gets the same pictures.
+QString encodeClip(const QTemporaryDir &dir)
+{
+    const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+    const int rc = QProcess::execute(
+        QStringLiteral("timeout"),
+        {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=1280x720:rate=25"), QStringLiteral("-t"), QStringLiteral("4"),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+         QStringLiteral("-tune"), QStringLiteral("zerolatency"), QStringLiteral("-g"), QStringLiteral("25"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
+    return rc == 0 ? clip : QString();
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// ffmpeg serving the clip over RTMP on port to one viewer, for at most `seconds`.
+void startClipServer(QProcess &server, const QString &clip, quint16 port, int seconds)
+{
+    server.start(QStringLiteral("timeout"),
+                 {QString::number(seconds), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
+                  QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                  QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), clip,
+                  QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"),
+                  QStringLiteral("-listen"), QStringLiteral("1"),
+                  QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
+}
+
+// SIGTERM reaches ffmpeg through `timeout`; a SIGKILL would stop only `timeout` and leave ffmpeg serving.
+void stopServer(QProcess &server)
+{
+    server.terminate();
+    if (!server.waitForFinished(3000))
+        server.kill();
+    server.waitForFinished(2000);
 }
 
 QStringList ffmpegDecode(const QString &input, int seconds, const QString &format = QString())
@@ -296,7 +359,8 @@ protected:
 
 struct Panel
 {
-    explicit Panel(const QSize &size)
+    // A scale other than 1 is the main window fitting the scene into a smaller screen.
+    explicit Panel(const QSize &size, qreal scale = 1.0)
     {
         scene.setSceneRect(0, 0, size.width(), size.height());
         scene.setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -305,7 +369,8 @@ struct Panel
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.setFixedSize(size);
+        view.setTransform(QTransform::fromScale(scale, scale));
+        view.setFixedSize((QSizeF(size) * scale).toSize());
         view.show();
     }
     QGraphicsScene scene;
@@ -325,22 +390,36 @@ IpCamControlV1 *mjpegRecord(quint16 port, const QSize &tile, double x = 0, doubl
     return r;
 }
 
-// The tile's CPU over `seconds` while it shows the stream, after a short warm-up.
-double mjpegTileCpu(quint16 port, const QSize &tile, int seconds, int *shown, QSize *decoded)
+struct TileRun
 {
-    Panel panel(tile);
+    double cpu = 0;
+    int shown = 0;
+    int scaled = 0;
+    QSize decoded;
+    QSize drawn;
+};
+
+// The tile's CPU over `seconds` while it shows the stream, after a short warm-up.
+TileRun mjpegTileCpu(quint16 port, const QSize &tile, qreal scale, int seconds, const std::function<void()> &atStart)
+{
+    Panel panel(tile, scale);
     auto *widget = new ExtMjpegWidget;
     panel.scene.addItem(widget);
     widget->setControl(mjpegRecord(port, tile));
     spin(1500);
+    TileRun run;
     const int before = widget->mjpegData()->decodedFrames();
+    const int scaledBefore = widget->tile()->picture->scaledFrames();
+    atStart();
     const double cpu0 = processCpuSeconds();
     spin(seconds * 1000);
-    const double cpu = processCpuSeconds() - cpu0;
-    *shown = widget->mjpegData()->decodedFrames() - before;
-    *decoded = widget->tile()->picture->image()->size();
+    run.cpu = processCpuSeconds() - cpu0;
+    run.shown = widget->mjpegData()->decodedFrames() - before;
+    run.scaled = widget->tile()->picture->scaledFrames() - scaledBefore;
+    run.decoded = widget->tile()->picture->image()->size();
+    run.drawn = widget->tile()->picture->drawnRect().size();
     delete widget;
-    return cpu;
+    return run;
 }
 
 int cpuMode(int seconds)
@@ -353,80 +432,96 @@ int cpuMode(int seconds)
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/cam").arg(camera.port);
     out << "MJPEG 1280x720 at 25 fps, " << seconds << " s per figure\n";
-    const double base = childCpuSeconds(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
-    int shown = 0;
-    QSize decoded;
-    // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below the picture): full-size
-    // decode, drawn 1:1.
-    const double full = mjpegTileCpu(camera.port, QSize(1300, 770), seconds, &shown, &decoded);
-    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * base / seconds, 0, 'f', 1);
-    out << QStringLiteral("  MJPEG tile 1300x770:          %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
-                          " (target <= 1.3)\n")
-               .arg(100 * full / seconds, 0, 'f', 1).arg(shown).arg(decoded.width()).arg(decoded.height())
-               .arg(full / base, 0, 'f', 2);
-    const double small = mjpegTileCpu(camera.port, QSize(320, 240), seconds, &shown, &decoded);
-    out << QStringLiteral("  MJPEG tile 320x240:           %1 % of a core (%2 frames, decoded at %3x%4), ratio %5"
-                          " (target <= 0.5)\n")
-               .arg(100 * small / seconds, 0, 'f', 1).arg(shown).arg(decoded.width()).arg(decoded.height())
-               .arg(small / base, 0, 'f', 2);
     out.flush();
-
-    // H.264 over RTMP: ffmpeg serves one viewer per run, so each viewer gets a server of its own.
-    const auto rtmpServer = [](QProcess &p, quint16 port) {
-        p.start(QStringLiteral("timeout"),
-                {QStringLiteral("120"), QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"),
-                 QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
-                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=1280x720:rate=25"),
-                 QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                 QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
-                 QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("flv"),
-                 QStringLiteral("-listen"), QStringLiteral("1"),
-                 QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port)});
-        QThread::msleep(1500);
-    };
-    const auto freePort = [] {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        return s.serverPort();
-    };
-    double rtmpBase = 0, rtmpTile = 0;
-    int rtmpFrames = 0;
+    const double base = childCpuSeconds(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
+    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * base / seconds, 0, 'f', 1);
+    out.flush();
+    const struct
     {
-        QProcess server;
-        const quint16 port = freePort();
-        rtmpServer(server, port);
-        rtmpBase = childCpuSeconds(ffmpegDecode(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(port), seconds));
-        server.kill();
-        server.waitForFinished(2000);
+        const char *name;
+        QSize tile;
+        qreal scale;
+        double target;
+    } tiles[] = {
+        // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below it): drawn 1:1.
+        {"tile 1300x770, 1:1", QSize(1300, 770), 1.0, 1.3},
+        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 3/8, straight to its drawn size.
+        {"tile 500x370", QSize(500, 370), 1.0, 1.3},
+        // 622x350 drawn is no M/8 of the stream: decoded at 4/8 (640x360), smooth-scaled once per frame.
+        {"tile 660x400", QSize(660, 400), 1.0, 1.3},
+        // The full-size tile in a window scaled to 0.96: 1229x692 needs the full-size decode and a smooth scale.
+        {"tile 1300x770, view 0.96", QSize(1300, 770), 0.96, 1.3},
+        // The full-size tile in a window scaled to 3/4: decoded at 6/8, straight to 960x540.
+        {"tile 1300x770, view 0.75", QSize(1300, 770), 0.75, 1.3},
+        // 300x169 drawn: decoded at 2/8 (320x180), smooth-scaled once per frame for the last pixels.
+        {"tile 320x240", QSize(320, 240), 1.0, 0.5},
+    };
+    // Each tile is measured while ffmpeg decodes the same stream to RGB beside it, from the same camera and over
+    // the same minute: on a shared machine the load then weighs on both sides of the ratio alike.
+    out << "  each tile against ffmpeg decoding the same stream to RGB at the same time:\n";
+    for (const auto &t : tiles) {
+        pid_t beside = -1;
+        const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds, [&] {
+            beside = spawnChild(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));
+        });
+        const double same = childCpuSeconds(beside);
+        out << QStringLiteral("  MJPEG %1 %2 % of a core (%3 frames decoded at %4x%5, %6 scaled to %7x%8); ffmpeg"
+                              " %9 %; ratio %10, against ffmpeg alone %11 (target <= %12)\n")
+                   .arg(QLatin1String(t.name) + QLatin1Char(':'), -27).arg(100 * run.cpu / seconds, 0, 'f', 1)
+                   .arg(run.shown).arg(run.decoded.width()).arg(run.decoded.height()).arg(run.scaled)
+                   .arg(run.drawn.width()).arg(run.drawn.height()).arg(100 * same / seconds, 0, 'f', 1)
+                   .arg(run.cpu / same, 0, 'f', 2).arg(run.cpu / base, 0, 'f', 2).arg(t.target);
+        out.flush();
     }
-    {
-        QProcess server;
-        const quint16 port = freePort();
-        rtmpServer(server, port);
-        Panel panel(QSize(1300, 770));
+
+    // H.264 over RTMP: ffmpeg serves one viewer per run, so the tile and its ffmpeg baseline each get a server of
+    // their own, both copying the same clip.
+    QTemporaryDir dir;
+    const QString clip = encodeClip(dir);
+    if (clip.isEmpty()) {
+        out << "could not encode the H.264 clip\n";
+        return 1;
+    }
+    out << "H.264 1280x720 at 25 fps over RTMP, tile and ffmpeg decoding the same clip at the same time\n";
+    out.flush();
+    for (const QSize &size : {QSize(1300, 770), QSize(500, 370)}) {
+        QProcess server, baseServer;
+        const quint16 port = freeLoopbackPort();
+        const quint16 basePort = freeLoopbackPort();
+        startClipServer(server, clip, port, seconds + 60);
+        startClipServer(baseServer, clip, basePort, seconds + 60);
+        QThread::msleep(1500);
+        Panel panel(size);
         AVCamControlV1 record(QStringLiteral("av"), QStringLiteral("Bench"), 0, 0);
         record.setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
         record.setPort(QString::number(port));
         record.setInitial(QStringLiteral("/live/s"));
-        record.setWidth(1300);
-        record.setHeight(770);
+        record.setWidth(size.width());
+        record.setHeight(size.height());
         auto *widget = new ExtAVWidget;
         panel.scene.addItem(widget);
         widget->setControl(&record);
         spin(2500);
         const int before = widget->player()->decodedFrames();
+        const int scaledBefore = widget->tile()->picture->scaledFrames();
+        const pid_t beside = spawnChild(ffmpegDecode(QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(basePort), seconds));
         const double cpu0 = processCpuSeconds();
         spin(seconds * 1000);
-        rtmpTile = processCpuSeconds() - cpu0;
-        rtmpFrames = widget->player()->decodedFrames() - before;
+        const double cpu = processCpuSeconds() - cpu0;
+        const int frames = widget->player()->decodedFrames() - before;
+        const int scaled = widget->tile()->picture->scaledFrames() - scaledBefore;
+        const QSize converted = widget->tile()->picture->image()->size();
         delete widget;
-        server.kill();
-        server.waitForFinished(2000);
+        const double same = childCpuSeconds(beside);
+        stopServer(server);
+        stopServer(baseServer);
+        out << QStringLiteral("  stream tile %1x%2: %3 % of a core (%4 frames converted to %5x%6, %7 scaled again);"
+                              " ffmpeg %8 %; ratio %9 (target <= 1.3)\n")
+                   .arg(size.width(), 4).arg(size.height(), -3).arg(100 * cpu / seconds, 0, 'f', 1).arg(frames)
+                   .arg(converted.width()).arg(converted.height()).arg(scaled).arg(100 * same / seconds, 0, 'f', 1)
+                   .arg(cpu / same, 0, 'f', 2);
+        out.flush();
     }
-    out << "H.264 1280x720 at 25 fps over RTMP\n";
-    out << QStringLiteral("  ffmpeg decode to RGB:         %1 % of a core\n").arg(100 * rtmpBase / seconds, 0, 'f', 1);
-    out << QStringLiteral("  stream tile 1300x770:         %1 % of a core (%2 frames), ratio %3 (target <= 1.3)\n")
-               .arg(100 * rtmpTile / seconds, 0, 'f', 1).arg(rtmpFrames).arg(rtmpTile / rtmpBase, 0, 'f', 2);
     return 0;
 }
 
@@ -601,6 +696,8 @@ double guiTickLateness(int ms)
     return percentile(late, 0.95);
 }
 
+// Four cameras on one 1024x768 page for `seconds`: two MJPEG tiles on the bench's own camera and two H.264 tiles on
+// ffmpeg RTMP servers copying the clip, so the servers cost next to nothing and the figures are the panel's.
 int memoryMode(int seconds)
 {
     QTextStream out(stdout);
@@ -609,38 +706,109 @@ int memoryMode(int seconds)
         out << "camera did not start\n";
         return 1;
     }
-    const int quarter = std::max(2, seconds / 4);
-    const double idleLate = guiTickLateness(quarter * 1000);
+    QTemporaryDir dir;
+    const QString clip = encodeClip(dir);
+    if (clip.isEmpty()) {
+        out << "could not encode the H.264 clip\n";
+        return 1;
+    }
+    std::vector<std::unique_ptr<QProcess>> servers;
+    std::vector<quint16> rtmpPorts;
+    for (int i = 0; i < 2; ++i) {
+        rtmpPorts.push_back(freeLoopbackPort());
+        servers.push_back(std::make_unique<QProcess>());
+        startClipServer(*servers.back(), clip, rtmpPorts.back(), seconds + 180);
+    }
+
+    const int warm = std::min(60, std::max(2, seconds / 4));
+    out << "four cameras on a 1024x768 page for " << seconds << " s: two MJPEG 1280x720 25 fps, two H.264 1280x720"
+        << " 25 fps over RTMP; each tile 500x370. GUI timer baseline first, " << warm << " s with no camera.\n";
+    out.flush();
+    const double idleLate = guiTickLateness(warm * 1000);
+
     Panel panel(QSize(1024, 768));
     auto *page = new NGraphicsWidget;
     page->setSize(QSizeF(1024, 768));
     panel.scene.addItem(page);
-    QList<ExtMjpegWidget *> tiles;
+    QList<ExtMjpegWidget *> mjpegTiles;
+    QList<ExtAVWidget *> streamTiles;
+    std::vector<std::unique_ptr<AVCamControlV1>> avRecords;
     for (int i = 0; i < 4; ++i) {
-        auto *w = new ExtMjpegWidget(page);
-        w->setControl(mjpegRecord(camera.port, QSize(500, 370), (i % 2) * 50.0, (i / 2) * 50.0));
-        tiles << w;
+        const double x = (i % 2) * 50.0;
+        const double y = (i / 2) * 50.0;
+        if (i % 2 == 0) {
+            auto *w = new ExtMjpegWidget(page);
+            w->setControl(mjpegRecord(camera.port, QSize(500, 370), x, y));
+            mjpegTiles << w;
+        } else {
+            avRecords.push_back(std::make_unique<AVCamControlV1>(QStringLiteral("av%1").arg(i),
+                                                                 QStringLiteral("Bench"), x, y));
+            AVCamControlV1 *r = avRecords.back().get();
+            r->setIpaddress(QStringLiteral("rtmp://127.0.0.1"));
+            r->setPort(QString::number(rtmpPorts[size_t(i / 2)]));
+            r->setInitial(QStringLiteral("/live/s"));
+            r->setWidth(500);
+            r->setHeight(370);
+            auto *w = new ExtAVWidget(page);
+            w->setControl(r);
+            streamTiles << w;
+        }
     }
-    spin(quarter * 1000);
+
+    // Sampled once a second: resident memory, pictures waiting for the GUI thread, stream bytes not yet cut.
+    std::vector<long> rss;
+    int maxPending = 0;
+    qint64 maxBuffered = 0;
+    int samples = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        rss.push_back(residentKb());
+        for (ExtAVWidget *w : streamTiles)
+            maxPending = std::max(maxPending, w->player()->pendingFrames());
+        for (ExtMjpegWidget *w : mjpegTiles)
+            maxBuffered = std::max(maxBuffered, w->mjpegData()->bufferedBytes());
+        ++samples;
+    });
+    sampler.start(1000);
+    spin(warm * 1000);
     const long early = residentKb();
+    const size_t earlySample = rss.size();
     const double cpu0 = processCpuSeconds();
-    const double busyLate = guiTickLateness((seconds - quarter) * 1000);
+    const double busyLate = guiTickLateness((seconds - warm) * 1000);
     const double cpu = processCpuSeconds() - cpu0;
+    sampler.stop();
     const long late = residentKb();
-    int decoded = 0, skipped = 0;
-    for (ExtMjpegWidget *w : tiles) {
+    const long highest = rss.size() > earlySample ? *std::max_element(rss.begin() + long(earlySample), rss.end()) : late;
+    int decoded = 0, skipped = 0, streamDecoded = 0, replaced = 0;
+    for (ExtMjpegWidget *w : mjpegTiles) {
         decoded += w->mjpegData()->decodedFrames();
         skipped += w->mjpegData()->skippedFrames();
     }
-    out << "four MJPEG tiles of 1280x720 at 25 fps for " << seconds << " s\n";
-    out << QStringLiteral("  resident memory: %1 MB after %2 s, %3 MB at the end, growth %4 MB (target < 5)\n")
-               .arg(early / 1024.0, 0, 'f', 1).arg(quarter).arg(late / 1024.0, 0, 'f', 1)
-               .arg((late - early) / 1024.0, 0, 'f', 1);
-    out << QStringLiteral("  frames decoded %1, complete frames skipped for a newer one %2; CPU %3 % of a core\n")
-               .arg(decoded).arg(skipped).arg(100 * cpu / (seconds - quarter), 0, 'f', 1);
+    for (ExtAVWidget *w : streamTiles) {
+        streamDecoded += w->player()->decodedFrames();
+        replaced += w->player()->replacedFrames();
+    }
+    out << QStringLiteral("  resident memory: %1 MB after %2 s, %3 MB at the end (highest after %2 s: %4 MB),"
+                          " growth %5 MB (target < 5)\n")
+               .arg(early / 1024.0, 0, 'f', 1).arg(warm).arg(late / 1024.0, 0, 'f', 1)
+               .arg(highest / 1024.0, 0, 'f', 1).arg((late - early) / 1024.0, 0, 'f', 1);
+    out << QStringLiteral("  MJPEG: %1 frames decoded, %2 complete frames skipped for a newer one, at most %3 KB of"
+                          " stream waiting\n")
+               .arg(decoded).arg(skipped).arg(maxBuffered / 1024.0, 0, 'f', 1);
+    out << QStringLiteral("  H.264: %1 pictures decoded, %2 replaced by a newer one before shown, at most %3 waiting"
+                          " for the GUI (%4 samples)\n")
+               .arg(streamDecoded).arg(replaced).arg(maxPending).arg(samples);
+    out << QStringLiteral("  CPU %1 % of a core for the four tiles\n").arg(100 * cpu / (seconds - warm), 0, 'f', 1);
     out << QStringLiteral("  500 ms GUI timer lateness p95: %1 ms with the cameras, %2 ms without\n")
                .arg(busyLate, 0, 'f', 1).arg(idleLate, 0, 'f', 1);
+    // Where the memory went over the run, one figure a minute.
+    out << "  resident MB by minute:";
+    for (size_t k = 0; k < rss.size(); k += 60)
+        out << ' ' << QString::number(rss[k] / 1024.0, 'f', 1);
+    out << '\n';
     delete page;
+    for (auto &server : servers)
+        stopServer(*server);
     return 0;
 }
 

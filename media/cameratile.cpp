@@ -1,12 +1,12 @@
 #include "cameratile.h"
 
+#include "camerapicture.h"
 #include "controlimages.h"
 #include "controltexts.h"
 #include "exttoolwidget.h"
 #include "nbasewidget.h"
 #include "ngridlayout.h"
 #include "niconwidget.h"
-#include "nimagewidget.h"
 #include "nlabelwidget.h"
 
 #include <QPainter>
@@ -37,7 +37,7 @@ CameraTile::CameraTile(NBaseWidget *tile)
         grid->setColumnWidth(column, 50);
     grid->setColumnWidth(1, 0);
 
-    picture = new NImageWidget;
+    picture = new CameraPicture;
     picture->setFillMode(NImageWidget::PreserveAspectFit);
     picture->setSmooth(true);
     picture->setBackground(QBrush(Qt::black));

@@ -12,7 +12,7 @@
 #include <QString>
 
 class NGridLayout;
-class NImageWidget;
+class CameraPicture;
 class NLabelWidget;
 class QPainter;
 
@@ -64,7 +64,7 @@ public:
     }
 
     NGridLayout *grid = nullptr;
-    NImageWidget *picture = nullptr;
+    CameraPicture *picture = nullptr;
     NLabelWidget *caption = nullptr;
     NLabelWidget *notice = nullptr;
     NIconWidget *tools = nullptr;

@@ -1,12 +1,12 @@
 #include "extavwidget.h"
 
 #include "avcamcontrolv1.h"
+#include "camerapicture.h"
 #include "cameratile.h"
 #include "cameraurl.h"
 #include "exttoolwidget.h"
 #include "ffplayer.h"
 #include "niconwidget.h"
-#include "nimagewidget.h"
 #include "ptzmanager.h"
 
 #include <QPainter>

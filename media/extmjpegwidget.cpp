@@ -1,11 +1,11 @@
 #include "extmjpegwidget.h"
 
+#include "camerapicture.h"
 #include "cameratile.h"
 #include "exttoolwidget.h"
 #include "ipcamcontrolv1.h"
 #include "mjpegdata.h"
 #include "niconwidget.h"
-#include "nimagewidget.h"
 #include "ptzmanager.h"
 
 #include <QPainter>

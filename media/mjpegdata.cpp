@@ -93,6 +93,11 @@ int MjpegData::decodedFrames() const { return d->decoded; }
 int MjpegData::skippedFrames() const { return d->skipped; }
 int MjpegData::retryRemaining() const { return d->retryTimer.isActive() ? d->retryTimer.remainingTime() : -1; }
 
+qint64 MjpegData::bufferedBytes() const
+{
+    return d->parser.bufferedBytes() + (d->reply ? d->reply->bytesAvailable() : 0);
+}
+
 void MjpegData::setState(GrabbingState state)
 {
     if (d->state == state)
@@ -251,7 +256,9 @@ QImage MjpegData::decode(const QByteArray &jpeg) const
         if (full.isValid() && !full.isEmpty()) {
             // The picture is fitted into the tile with its aspect kept; that fitted size is what must be covered.
             const QSize drawn = full.scaled(d->decodeSize, Qt::KeepAspectRatio);
-            // libjpeg scales by 1/2, 1/4 or 1/8 while it decodes, almost for free; the painter does the rest.
+            // libjpeg scales by 1/2, 1/4 or 1/8 inside its SIMD inverse DCT, for less than a full-size decode;
+            // the tile scales the rest once per frame. Its other M/8 steps run plain C code that costs more than
+            // decoding at the next power of two and scaling after (6/8 of 720p: 1.5 times the full-size decode).
             int factor = 1;
             for (int k : {8, 4, 2}) {
                 if (full.width() / k >= drawn.width() && full.height() / k >= drawn.height()) {

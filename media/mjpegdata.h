@@ -45,7 +45,7 @@ public:
     QString path() const;
 
     // The largest size a frame is drawn at, in device pixels. JPEG frames are decoded at the smallest of the
-    // decoder's own scales (1/1, 1/2, 1/4, 1/8) that still covers it; empty decodes at full size.
+    // decoder's own fast scales (1/1, 1/2, 1/4, 1/8) that still covers it; empty decodes at full size.
     void setDecodeSize(const QSize &size);
     QSize decodeSize() const;
 
@@ -64,6 +64,8 @@ public:
     int skippedFrames() const;
     // Milliseconds until the pending retry, or -1 when none is pending.
     int retryRemaining() const;
+    // Stream bytes received and not yet cut into frames: about one frame at most when the panel keeps up.
+    qint64 bufferedBytes() const;
 
 public slots:
     void start();

@@ -30,7 +30,7 @@ public:
     bool startFfmpegMjpeg(quint16 port, const QSize &size, int rate, int seconds, const QString &extra = QString());
     // ffmpeg as an RTMP server of H.264 on port.
     bool startFfmpegRtmp(quint16 port, const QSize &size, int rate, int seconds);
-    // GStreamer RTSP server of H.264 (codec "h264") at rtsp://127.0.0.1:port/test.
+    // GStreamer RTSP server of H.264 (codec "h264") or RTP/JPEG ("jpeg") at rtsp://127.0.0.1:port/test.
     bool startRtsp(quint16 port, const QString &codec, const QSize &size, int rate, int seconds);
 
     void stop();

@@ -1,5 +1,9 @@
 #!/usr/bin/python3
-"""GStreamer RTSP server of H.264 on 127.0.0.1 for the media tests: rtspcam.py PORT h264 WIDTH HEIGHT RATE."""
+"""GStreamer RTSP server on 127.0.0.1 for the media tests: rtspcam.py PORT h264|jpeg WIDTH HEIGHT RATE.
+
+h264 is x264 in RTP (ugly plugins); jpeg is Motion JPEG in RTP (RFC 2435) from the good plugins, as many IP cameras
+serve it. The stream is at rtsp://127.0.0.1:PORT/test.
+"""
 import sys
 
 import gi
@@ -14,7 +18,8 @@ caps = f"video/x-raw,width={width},height={height},framerate={rate}/1"
 if codec == "h264":
     encode = "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 ! rtph264pay name=pay0 pt=96"
 else:
-    encode = "jpegenc ! rtpjpegpay name=pay0 pt=26"
+    # RTP/JPEG carries only 4:2:0 and 4:2:2 pictures (RFC 2435 types 0 and 1); jpegenc would otherwise pick 4:4:4.
+    encode = "video/x-raw,format=I420 ! jpegenc quality=80 ! rtpjpegpay name=pay0 pt=26"
 server = GstRtspServer.RTSPServer()
 server.set_address("127.0.0.1")
 server.set_service(port)

@@ -44,6 +44,8 @@ void TestFFPlayer::playsStreamsOfRealServers_data()
     QTest::newRow("RTMP scaled to the tile") << "rtmp" << QSize(160, 160) << QSize(160, 120);
     QTest::newRow("RTSP H.264 from GStreamer") << "rtsp-h264" << QSize() << QSize(320, 240);
     QTest::newRow("RTSP scaled to the tile") << "rtsp-h264" << QSize(100, 100) << QSize(100, 75);
+    QTest::newRow("RTSP RTP/JPEG from GStreamer") << "rtsp-jpeg" << QSize() << QSize(320, 240);
+    QTest::newRow("RTSP RTP/JPEG scaled to the tile") << "rtsp-jpeg" << QSize(200, 200) << QSize(200, 150);
 }
 
 void TestFFPlayer::playsStreamsOfRealServers()
