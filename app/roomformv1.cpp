@@ -559,12 +559,11 @@ void RoomFormV1::applyPoll(const QList<SubsUpdate> &blocks)
         return;
     m_room->resetLinkedStates();
     const QList<BaseControlV1 *> &controls = m_room->controls();
-    struct Record
-    {
-        int at;
-        QByteArray bytes;
-    };
-    QVarLengthArray<Record, 256> records;
+    // Where each record's bytes are, by its position in the page: they are applied in the page's order, as a lamp
+    // tells its switch and sensor their state and the first scene switch wins.
+    QVarLengthArray<const SubsUpdate *, 256> blockOf(controls.size());
+    QVarLengthArray<qint64, 256> positionOf(controls.size());
+    std::fill(blockOf.begin(), blockOf.end(), nullptr);
     for (const SubsUpdate &block : blocks) {
         if (block.data.isEmpty())
             continue;
@@ -573,23 +572,24 @@ void RoomFormV1::applyPoll(const QList<SubsUpdate> &blocks)
             int at = request.index;
             if (at < 0 || at >= controls.size() || controls.at(at)->uid() != request.uid)
                 at = m_room->indexOfUid(request.uid);
-            if (at < 0)
-                continue;
-            BaseControlV1 *control = controls.at(at);
-            if (control->isRemoved() || !control->isLive())
-                continue;
-            const auto *record = static_cast<const DynamicControlV1 *>(control);
             const qint64 position = (qint64(request.address) - block.start) * 2;
-            if (position < 0)
-                continue;
-            records.append({at, position >= block.data.size() ? QByteArray()
-                                                               : block.data.mid(int(position), record->readLength())});
+            if (at >= 0 && position >= 0) {
+                blockOf[at] = &block;
+                positionOf[at] = position;
+            }
         }
     }
-    // In the page's order, as a lamp tells its switch and sensor their state and the first scene switch wins.
-    std::stable_sort(records.begin(), records.end(), [](const Record &a, const Record &b) { return a.at < b.at; });
-    for (const Record &record : records)
-        m_room->applyRecord(static_cast<DynamicControlV1 *>(controls.at(record.at)), record.bytes);
+    for (int at = 0; at < controls.size(); ++at) {
+        const SubsUpdate *block = blockOf.at(at);
+        BaseControlV1 *control = controls.at(at);
+        if (!block || control->isRemoved() || !control->isLive())
+            continue;
+        auto *record = static_cast<DynamicControlV1 *>(control);
+        const qint64 position = positionOf.at(at);
+        m_room->applyRecord(record, position >= block->data.size()
+                                        ? QByteArray()
+                                        : block->data.mid(int(position), record->readLength()));
+    }
 }
 
 void RoomFormV1::forgetShown(const BaseControlV1 *control)
