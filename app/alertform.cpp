@@ -342,8 +342,10 @@ void AlertForm::cellItemChanged(NTableItem *, int row, int column, bool val)
 
     ControlerData &controler = NCoreApp::instance()->controler();
     if (controler.isAuthorized()) {
-        QMetaObject::invokeMethod(&controler, "WriteAlarm", Qt::QueuedConnection, Q_ARG(int, message.id),
-                                  Q_ARG(char, char(flags)));
+        const int id = message.id;
+        const char data = char(flags);
+        QMetaObject::invokeMethod(
+            &controler, [link = &controler, id, data] { link->WriteAlarm(id, data); }, Qt::QueuedConnection);
         const int period = NCoreApp::instance()->settings().value(NAppSettings::Timeout).toInt();
         m_pending.insert(message.id, Pending{flags, monotonicMs() + std::max<qint64>(MinPendingMs, 3 * period)});
         message.flags = flags;

@@ -264,8 +264,9 @@ void ConnSettForm::readyToUpdateResVars(ReservVariables value)
 
 void ConnSettForm::syncTime()
 {
-    QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), "SinchronizeTime", Qt::QueuedConnection,
-                              Q_ARG(uint, uint(QDateTime::currentSecsSinceEpoch())));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    const uint now = uint(QDateTime::currentSecsSinceEpoch());
+    QMetaObject::invokeMethod(link, [link, now] { link->SinchronizeTime(now); }, Qt::QueuedConnection);
 }
 
 void ConnSettForm::valueChangedUpdate(double)

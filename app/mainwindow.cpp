@@ -252,7 +252,7 @@ void MainWindow::startControlerLink()
         // The running link gets the new project's configuration in its own thread, in order, and then
         // connects again; a second thread is never started.
         QMetaObject::invokeMethod(&link, configure, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&link, "connectToControler", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&link, [&link] { link.connectToControler(); }, Qt::QueuedConnection);
         return;
     }
     configure();
@@ -360,22 +360,22 @@ void MainWindow::PanelShowHide()
 void MainWindow::startedSoundNumber(int number)
 {
     qCWarning(lcApp).noquote() << "startedSoundNumber: " + QString::number(number);
-    QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), "SoundStarted", Qt::QueuedConnection,
-                              Q_ARG(int, number));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QMetaObject::invokeMethod(link, [link, number] { link->SoundStarted(number); }, Qt::QueuedConnection);
 }
 
 void MainWindow::finishedSoundNumber(int number)
 {
     qCWarning(lcApp).noquote() << "finishedSoundNumber: " + QString::number(number);
-    QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), "SoundStoped", Qt::QueuedConnection,
-                              Q_ARG(int, number));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QMetaObject::invokeMethod(link, [link, number] { link->SoundStoped(number); }, Qt::QueuedConnection);
 }
 
 void MainWindow::notfoundSoundNumber(int number)
 {
     qCWarning(lcApp).noquote() << "notfoundSoundNumber: " + QString::number(number);
-    QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), "SoundNotfound", Qt::QueuedConnection,
-                              Q_ARG(int, number));
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QMetaObject::invokeMethod(link, [link, number] { link->SoundNotfound(number); }, Qt::QueuedConnection);
 }
 
 void MainWindow::controlerStateChanged(QAbstractSocket::SocketState socket_state, int ipaddress)

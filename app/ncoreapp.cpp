@@ -36,7 +36,8 @@ NCoreApp::~NCoreApp()
     // The window stops the link thread at shutdown; a thread still running here (a window that was never
     // built) must not be destroyed while running.
     if (m_controler.isRunning()) {
-        QMetaObject::invokeMethod(&m_controler, "terminateMainThread", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_controler, [link = &m_controler] { link->terminateMainThread(); }, Qt::QueuedConnection);
         m_controler.quit();
         m_controler.wait();
     }

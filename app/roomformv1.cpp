@@ -1,38 +1,19 @@
 #include "roomformv1.h"
 
 #include "applogging.h"
-#include "avcamcontrolv1.h"
-#include "boolcontrolv1.h"
-#include "btncontrolv1.h"
-#include "bytecontrolv1.h"
+#include "camerawidgetkinds.h"
 #include "controlerdata.h"
 #include "controltypes.h"
-#include "dyntextcontrolv1.h"
-#include "extavwidget.h"
-#include "extboolbutton.h"
-#include "extboolcontrol.h"
-#include "extbytebutton.h"
-#include "extbytecontrol.h"
-#include "extheatwidget.h"
+#include "dependencyeditor.h"
 #include "extlightwidget.h"
-#include "extmjpegwidget.h"
-#include "extpalettewidget.h"
-#include "extpincodewidget.h"
 #include "extroomwidget.h"
 #include "extsceneswidget.h"
 #include "extscenewidget.h"
 #include "extsensorwidget.h"
-#include "extsliderwidget.h"
-#include "extstatuswidget.h"
 #include "extswitchwidget.h"
 #include "extsystemwidget.h"
-#include "exttextwidget.h"
 #include "exttoolwidget.h"
-#include "extweatherwidget.h"
 #include "floorstructv1.h"
-#include "heatcontrolv1.h"
-#include "hslidercontrolv1.h"
-#include "ipcamcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "mainstructv1.h"
 #include "ncoreapp.h"
@@ -41,22 +22,19 @@
 #include "nimagewidget.h"
 #include "nlabelwidget.h"
 #include "palettecontrolv1.h"
-#include "pincodecontrolv1.h"
-#include "resbtcontrolv1.h"
 #include "roomstructv1.h"
 #include "roomsv1.h"
 #include "savescenedialog.h"
 #include "scenecontrolv1.h"
 #include "sensorcontrolv1.h"
-#include "statuscontrolv1.h"
 #include "switchcontrolv1.h"
 #include "switchtypedialog.h"
 #include "systemcontrolv1.h"
-#include "textcontrolv1.h"
-#include "vslidercontrolv1.h"
-#include "weathercontrolv1.h"
+#include "weatherwidgetkind.h"
 
-#include <QMetaObject>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -85,13 +63,75 @@ QList<BaseRoomV1 *> childPages(BaseRoomV1 *page)
     return children;
 }
 
-bool lampNamesSwitch(const LightControlV1 *lamp, int number)
+// The house-level buttons of the scenes bar by kind of page: which of them the bar shows, where the scene captions
+// come from, and the command each sends. Commands get the page's number (a lighting room addresses its own lamps)
+// or ignore it (house-wide). The order of commands: all on, all off, scenes 1 to 4.
+using HouseCommand = void (*)(ControlerData *link, int room);
+enum HouseButton
 {
-    return number > 0 &&
-           (lamp->linkSwitch1() == number || lamp->linkSwitch2() == number || lamp->linkSwitch3() == number);
-}
+    AllOnButton,
+    AllOffButton,
+    FirstSceneButton,
+    HouseButtonCount = FirstSceneButton + 4
+};
 
 } // namespace
+
+struct HousePage
+{
+    int kind;
+    int firstStruct;
+    int lastStruct;
+    bool sceneButtons; // scenes 1..4, all on, all off
+    bool onlyIfShown;  // ... only when the page shows its scenes
+    bool save;         // the save-scene button
+    bool dependencies; // the dependency-mode button
+    bool heatCaptions; // captions of the house's heating project rather than of the page
+    const HouseCommand *commands;
+};
+
+namespace {
+
+const HouseCommand LightRoomCommands[HouseButtonCount] = {
+    [](ControlerData *l, int room) { l->LightOnInRoom(room); },
+    [](ControlerData *l, int room) { l->LightOffInRoom(room); },
+    [](ControlerData *l, int room) { l->Miniscene1InRoom(room); },
+    [](ControlerData *l, int room) { l->Miniscene2InRoom(room); },
+    [](ControlerData *l, int room) { l->Miniscene3InRoom(room); },
+    [](ControlerData *l, int room) { l->Miniscene4InRoom(room); }};
+const HouseCommand LightHouseCommands[HouseButtonCount] = {
+    [](ControlerData *l, int) { l->GlobalOnActivate(); },     [](ControlerData *l, int) { l->GlobalOffActivate(); },
+    [](ControlerData *l, int) { l->GlobalScene1Activate(); }, [](ControlerData *l, int) { l->GlobalScene2Activate(); },
+    [](ControlerData *l, int) { l->GlobalScene3Activate(); }, [](ControlerData *l, int) { l->GlobalScene4Activate(); }};
+const HouseCommand HeatCommands[HouseButtonCount] = {
+    [](ControlerData *l, int) { l->GlobalHeatOnActivate(); },
+    [](ControlerData *l, int) { l->GlobalHeatOffActivate(); },
+    [](ControlerData *l, int) { l->GlobalHeatScene1Activate(); },
+    [](ControlerData *l, int) { l->GlobalHeatScene2Activate(); },
+    [](ControlerData *l, int) { l->GlobalHeatScene3Activate(); },
+    [](ControlerData *l, int) { l->GlobalHeatScene4Activate(); }};
+
+// Heating pages above floors send the house's heating commands but show no buttons.
+const HousePage HousePages[] = {
+    {BaseRoomV1::LIGHT, 1, 1, true, false, true, true, false, LightRoomCommands},
+    {BaseRoomV1::LIGHT, 3, 3, true, true, false, false, false, LightHouseCommands},
+    {BaseRoomV1::HEAT, 3, 3, true, false, true, false, false, HeatCommands},
+    {BaseRoomV1::HEAT, 2, 2, true, false, true, false, true, HeatCommands},
+    {BaseRoomV1::HEAT, 4, INT_MAX, false, false, false, false, false, HeatCommands},
+};
+
+} // namespace
+
+const WidgetFactory &RoomFormV1::widgetFactory()
+{
+    static const WidgetFactory factory = [] {
+        WidgetFactory made;
+        addCameraWidgetKinds(made);
+        addWeatherWidgetKind(made, [] { return QUrl(NCoreApp::instance()->settings().weatherUrl()); });
+        return made;
+    }();
+    return factory;
+}
 
 RoomFormV1::RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : BaseForm(parent), m_room(room)
 {
@@ -129,18 +169,12 @@ RoomFormV1::RoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : BaseForm(paren
     connect(m_scenesBar, &ExtScenesWidget::EditDependanceClick, this, &RoomFormV1::EditDependance);
     connect(m_scenesBar, &ExtScenesWidget::AllHeatOnOffClick, this, &RoomFormV1::AllHeatOnOff);
 
-    // The dependency bar: shown while dependency-editing mode is on; its toggle selects the switch-type sub-mode.
-    m_dependencyBar = new NGraphicsWidget(this);
-    m_dependencyBar->setObjectName(QStringLiteral("dependencyBar"));
-    m_dependencyBar->setBackgroundColor(QColor(0, 0, 0, 170));
-    m_dependencyBar->setCornerRadius(8);
-    m_dependencyBar->setZValue(2);
-    m_dependencyBar->setVisible(false);
-    m_switchTypeToggle = new ExtToolWidget(true, m_dependencyBar);
-    m_switchTypeToggle->setObjectName(QStringLiteral("switchTypeToggle"));
-    m_switchTypeToggle->setCheckable(true);
-    m_switchTypeToggle->setFont(NCoreApp::instance()->font(6));
-    m_switchTypeToggle->setCaption(text(61145));
+    m_dependencies = new DependencyEditor(this, text(61145), [this](std::function<void(ControlerData *)> command) {
+        send(std::move(command));
+    });
+    connect(m_dependencies, &DependencyEditor::selectionChanged, this, &RoomFormV1::repaintDependencies);
+    connect(m_dependencies, &DependencyEditor::switchSaveClicked, this, &RoomFormV1::SwitchSave);
+    connect(m_dependencies, &DependencyEditor::switchCloseClicked, this, &RoomFormV1::SwitchClose);
 
     buildPage();
     createBottomBar();
@@ -161,40 +195,106 @@ QString RoomFormV1::caption() const
     return m_room ? m_room->textB() : QString();
 }
 
+NGraphicsWidget *RoomFormV1::widgetOf(const QString &uid) const
+{
+    const int at = m_entryOfUid.value(uid, -1);
+    return at >= 0 ? m_entries.at(at).widget : nullptr;
+}
+
 NGraphicsWidget *RoomFormV1::widgetOf(const BaseControlV1 *record) const
 {
-    return record ? m_widgets.value(record->uid()) : nullptr;
+    return record ? widgetOf(record->uid()) : nullptr;
+}
+
+bool RoomFormV1::isDependencyMode() const
+{
+    return m_dependencies->isOn();
 }
 
 bool RoomFormV1::isSwitchTypeMode() const
 {
-    return m_dependencyMode && m_switchTypeToggle->isChecked();
+    return m_dependencies->isSwitchTypeMode();
+}
+
+NGraphicsWidget *RoomFormV1::dependencyBar() const
+{
+    return m_dependencies->bar();
+}
+
+ExtToolWidget *RoomFormV1::switchTypeToggle() const
+{
+    return m_dependencies->switchTypeToggle();
+}
+
+int RoomFormV1::selectedSwitch() const
+{
+    return m_dependencies->selectedSwitch();
+}
+
+int RoomFormV1::selectedSensor() const
+{
+    return m_dependencies->selectedSensor();
 }
 
 bool RoomFormV1::isLampHighlighted(const LightControlV1 *lamp) const
 {
-    if (!m_dependencyMode || !lamp)
-        return false;
-    if (m_selectedSwitch > 0)
-        return lampNamesSwitch(lamp, m_selectedSwitch);
-    if (m_selectedSensor > 0)
-        return lamp->linkSensor() == m_selectedSensor;
-    return false;
+    return m_dependencies->isLampHighlighted(lamp);
+}
+
+SwitchTypeDialog *RoomFormV1::switchTypeDialog() const
+{
+    return m_dependencies->switchDialog();
 }
 
 // ---- Building ---------------------------------------------------------------------------------------------------
 
+WidgetFactory::Receivers RoomFormV1::receivers()
+{
+    using R = WidgetFactory::Receivers;
+    R to;
+    to.page = this;
+    to.moveRequest = static_cast<R::Slot>(&RoomFormV1::moveRequest);
+    to.DragWidget = static_cast<R::Slot>(&RoomFormV1::DragWidget);
+    to.EndDragWidget = static_cast<R::Slot>(&RoomFormV1::EndDragWidget);
+    to.LightClick = static_cast<R::Slot>(&RoomFormV1::LightClick);
+    to.SwitchClick = static_cast<R::Slot>(&RoomFormV1::SwitchClick);
+    to.SensorClick = static_cast<R::Slot>(&RoomFormV1::SensorClick);
+    to.ByteButtonClicked = static_cast<R::Slot>(&RoomFormV1::ByteButtonClicked);
+    to.ByteControlClicked = static_cast<R::Slot>(&RoomFormV1::ByteControlClicked);
+    to.BoolButtonClicked = static_cast<R::Slot>(&RoomFormV1::BoolButtonClicked);
+    to.BtnButtonClicked = static_cast<R::Slot>(&RoomFormV1::BtnButtonClicked);
+    to.TextClicked = static_cast<R::Slot>(&RoomFormV1::TextClicked);
+    to.IpcamClick = static_cast<R::Slot>(&RoomFormV1::IpcamClick);
+    to.AvcamClick = static_cast<R::Slot>(&RoomFormV1::AvcamClick);
+    to.HeatClick = static_cast<R::Slot>(&RoomFormV1::HeatClick);
+    to.WeathrClick = static_cast<R::Slot>(&RoomFormV1::WeathrClick);
+    to.PincodeClick = static_cast<R::Slot>(&RoomFormV1::PincodeClick);
+    to.PaletteClick = static_cast<R::Slot>(&RoomFormV1::PaletteClick);
+    to.SceneClick = static_cast<R::Slot>(&RoomFormV1::SceneClick);
+    to.StatusClick = static_cast<R::Slot>(&RoomFormV1::StatusClick);
+    to.showSystem = static_cast<R::Slot>(&RoomFormV1::showSystem);
+    to.HeatTemp = static_cast<R::IntSlot>(&RoomFormV1::HeatTemp);
+    to.LightBrightChange = static_cast<R::IntSlot>(&RoomFormV1::LightBrightChange);
+    to.ByteButtonValueChange = static_cast<R::IntSlot>(&RoomFormV1::ByteButtonValueChange);
+    to.ResbtValueChange = static_cast<R::IntSlot>(&RoomFormV1::ResbtValueChange);
+    to.SliderValueChange = static_cast<R::IntSlot>(&RoomFormV1::SliderValueChange);
+    to.TextWriterChanged = static_cast<R::TextSlot>(&RoomFormV1::TextWriterChanged);
+    to.PincodeValueChange = static_cast<R::IntSlot>(&RoomFormV1::PincodeValueChange);
+    to.PaletteValueChanged = static_cast<R::ColorSlot>(&RoomFormV1::PaletteValueChanged);
+    to.SceneValueChanged = static_cast<R::IntSlot>(&RoomFormV1::SceneValueChanged);
+    to.SceneValueEdited = static_cast<R::Slot>(&RoomFormV1::SceneValueEdited);
+    return to;
+}
+
 void RoomFormV1::clearPage()
 {
-    for (const auto &entry : qAsConst(m_entries))
-        delete entry.second;
+    for (const Entry &entry : qAsConst(m_entries))
+        delete entry.widget;
     for (const auto &tile : qAsConst(m_childTiles))
         delete tile.second;
     m_entries.clear();
-    m_shown.clear();
+    m_entryOfUid.clear();
     m_childTiles.clear();
-    m_statusEntries.clear();
-    m_widgets.clear();
     m_tiles.clear();
 }
 
@@ -215,6 +315,7 @@ void RoomFormV1::buildPage()
     m_background->setImage(background);
     m_background->setVisible(!background.isNull());
 
+    m_entries.reserve(m_room->controls().size());
     for (BaseControlV1 *control : m_room->controls()) {
         if (control && !control->isRemoved())
             addControlWidget(control);
@@ -226,8 +327,8 @@ void RoomFormV1::buildPage()
     // Positions are percent of the content; pages laid out in pixels (any position past 100) keep their pixels,
     // so that hand-written and generated projects show as they were drawn.
     m_pixelPage = false;
-    for (const auto &entry : qAsConst(m_entries))
-        m_pixelPage = m_pixelPage || entry.first->posX() > 100 || entry.first->posY() > 100;
+    for (const Entry &entry : qAsConst(m_entries))
+        m_pixelPage = m_pixelPage || entry.control->posX() > 100 || entry.control->posY() > 100;
     for (const auto &tile : qAsConst(m_childTiles))
         m_pixelPage = m_pixelPage || tile.first->posX() > 100 || tile.first->posY() > 100;
     placeChildren();
@@ -258,168 +359,18 @@ void RoomFormV1::addRoomTile(BaseRoomV1 *child)
 
 void RoomFormV1::addControlWidget(BaseControlV1 *control)
 {
-    NBaseWidget *widget = nullptr;
-    switch (control->controlType()) {
-    case ControlTypes::Switch: {
-        auto *w = new ExtSwitchWidget(m_content);
-        w->setControl(static_cast<SwitchControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SwitchClick);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Sensor: {
-        auto *w = new ExtSensorWidget(m_content);
-        w->setControl(static_cast<SensorControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SensorClick);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Text: {
-        auto *w = new ExtTextWidget(m_content);
-        w->setControl(static_cast<TextControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::TextClicked);
-        widget = w;
-        break;
-    }
-    case ControlTypes::System: {
-        auto *w = new ExtSystemWidget(m_content);
-        w->setControl(static_cast<SystemControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::showSystem);
-        m_tiles.append(w);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Weather: {
-        auto *w = new ExtWeatherWidget(m_content);
-        w->setBaseUrl(QUrl(NCoreApp::instance()->settings().weatherUrl()));
-        w->setControl(static_cast<WeatherControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::WeathrClick);
-        widget = w;
-        break;
-    }
-    case ControlTypes::IpCam: {
-        auto *w = new ExtMjpegWidget(m_content);
-        w->setControl(static_cast<IpCamControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::IpcamClick);
-        widget = w;
-        break;
-    }
-    case ControlTypes::AVCam: {
-        auto *w = new ExtAVWidget(m_content);
-        w->setControl(static_cast<AVCamControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::AvcamClick);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Pincode: {
-        auto *w = new ExtPincodeWidget(m_content);
-        w->setControl(static_cast<PincodeControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::PincodeClick);
-        connect(w, &ExtPincodeWidget::ValueChange, this, &RoomFormV1::PincodeValueChange);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Status: {
-        auto *w = new ExtStatusWidget(m_content);
-        w->setControl(static_cast<StatusControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::StatusClick);
-        m_statusEntries.append(qMakePair(control, static_cast<NGraphicsWidget *>(w)));
-        widget = w;
-        break;
-    }
-    case ControlTypes::Bool: {
-        auto *w = new ExtBoolControl(m_content);
-        w->setControl(static_cast<BoolControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::BoolButtonClicked);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Btn: {
-        auto *w = new ExtBoolButton(m_content);
-        w->setControl(static_cast<BtnControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::BtnButtonClicked);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Byte: {
-        auto *w = new ExtByteControl(m_content);
-        w->setControl(static_cast<ByteControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteControlClicked);
-        connect(w, &ExtByteControl::ValueChange, this, &RoomFormV1::ByteButtonValueChange);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Heat: {
-        auto *w = new ExtHeatWidget(m_content);
-        w->setControl(static_cast<HeatControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::HeatClick);
-        connect(w, &ExtHeatWidget::ValueChange, this, &RoomFormV1::HeatTemp);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Light: {
-        auto *w = new ExtLightWidget(m_content);
-        w->setControl(static_cast<LightControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::LightClick);
-        connect(w, &ExtLightWidget::BrightnessChanged, this, &RoomFormV1::LightBrightChange);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Resbt: {
-        auto *w = new ExtByteButton(m_content);
-        w->setControl(static_cast<ResbtControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteButtonClicked);
-        connect(w, &ExtByteButton::ValueChange, this, &RoomFormV1::ResbtValueChange);
-        widget = w;
-        break;
-    }
-    case ControlTypes::DynText: {
-        auto *w = new ExtTextWidget(m_content);
-        w->setControl(static_cast<DynTextControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::TextClicked);
-        connect(w, &ExtTextWidget::textChanged, this, &RoomFormV1::TextWriterChanged);
-        widget = w;
-        break;
-    }
-    case ControlTypes::HSlider:
-    case ControlTypes::VSlider: {
-        const bool horizontal = control->controlType() == ControlTypes::HSlider;
-        auto *w = new ExtSliderWidget(horizontal ? 1 : 2, m_content);
-        if (horizontal)
-            w->setControl(static_cast<HSliderControlV1 *>(control));
-        else
-            w->setControl(static_cast<VSliderControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::ByteControlClicked);
-        connect(w, &ExtSliderWidget::valueChanged, this, &RoomFormV1::SliderValueChange);
-        widget = w;
-        break;
-    }
-    case ControlTypes::Palette: {
-        auto *w = new ExtPaletteWidget(m_content);
-        w->setControl(static_cast<PaletteControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::PaletteClick);
-        connect(w, &ExtPaletteWidget::colorChanged, this, &RoomFormV1::PaletteValueChanged);
-        widget = w;
-        break;
-    }
-    case ControlTypes::SceneCnt: {
-        auto *w = new ExtSceneWidget(m_content);
-        w->setControl(static_cast<SceneControlV1 *>(control));
-        connect(w, &NBaseWidget::clicked, this, &RoomFormV1::SceneClick);
-        connect(w, &ExtSceneWidget::valueChanged, this, &RoomFormV1::SceneValueChanged);
-        connect(w, &ExtSceneWidget::valuesEdited, this, &RoomFormV1::SceneValueEdited);
-        widget = w;
-        break;
-    }
-    default:
-        qCDebug(lcApp) << "no widget for control type" << control->controlType() << control->name();
+    const WidgetFactory &factory = widgetFactory();
+    NBaseWidget *widget = factory.create(control, m_content, receivers());
+    if (!widget)
         return;
-    }
-    connect(widget, &NBaseWidget::moveEmit, this, &RoomFormV1::moveRequest);
-    connect(widget, &NBaseWidget::startDrag, this, &RoomFormV1::DragWidget);
-    connect(widget, &NBaseWidget::endDrag, this, &RoomFormV1::EndDragWidget);
-    m_entries.append(qMakePair(control, static_cast<NGraphicsWidget *>(widget)));
-    m_widgets.insert(control->uid(), widget);
+    Entry entry;
+    entry.control = control;
+    entry.widget = widget;
+    entry.kind = factory.kind(control->controlType());
+    if (entry.kind->tile)
+        m_tiles.append(static_cast<NIconWidget *>(widget));
+    m_entryOfUid.insert(control->uid(), m_entries.size());
+    m_entries.append(entry);
 }
 
 QPointF RoomFormV1::recordToPoint(double x, double y) const
@@ -440,10 +391,10 @@ QPointF RoomFormV1::pointToRecord(const QPointF &point) const
 
 void RoomFormV1::placeChildren()
 {
-    for (const auto &entry : qAsConst(m_entries)) {
-        auto *widget = static_cast<NBaseWidget *>(entry.second);
+    for (const Entry &entry : qAsConst(m_entries)) {
+        auto *widget = static_cast<NBaseWidget *>(entry.widget);
         if (!widget->isDragging())
-            widget->setPos(recordToPoint(entry.first->posX(), entry.first->posY()));
+            widget->setPos(recordToPoint(entry.control->posX(), entry.control->posY()));
     }
     for (const auto &tile : qAsConst(m_childTiles)) {
         if (!tile.second->isDragging())
@@ -511,36 +462,38 @@ void RoomFormV1::hideRoom()
     link->closeRoom();
 }
 
+const HousePage *RoomFormV1::housePage() const
+{
+    if (!m_room)
+        return nullptr;
+    const int kind = m_room->projectKind();
+    const int structKind = m_room->structKind();
+    for (const HousePage &page : HousePages) {
+        if (page.kind == kind && structKind >= page.firstStruct && structKind <= page.lastStruct)
+            return &page;
+    }
+    return nullptr;
+}
+
 void RoomFormV1::setupScenesBar()
 {
     if (!m_room)
         return;
-    RoomsV1 &rooms = NCoreApp::instance()->rooms();
     // The bar reports its buttons by their effective visibility: it must be shown while they are set up.
     m_scenesBar->setVisible(true);
     for (int i = 0; i < ExtScenesWidget::ButtonCount; ++i)
         m_scenesBar->setButtonVisible(i, false);
-    const int kind = m_room->projectKind();
-    const int structKind = m_room->structKind();
+    const HousePage *page = housePage();
     const BaseRoomV1 *source = nullptr;
     QList<int> shown;
-    const QList<int> scenes{ExtScenesWidget::Scene1, ExtScenesWidget::Scene2, ExtScenesWidget::Scene3,
-                            ExtScenesWidget::Scene4, ExtScenesWidget::AllOn,  ExtScenesWidget::AllOff};
-    if (kind == BaseRoomV1::LIGHT && structKind == 1) {
-        shown = scenes;
-        shown << ExtScenesWidget::Save << ExtScenesWidget::Dependencies;
-        source = m_room;
-    } else if (kind == BaseRoomV1::LIGHT && structKind == 3 && m_room->showScenes()) {
-        shown = scenes;
-        source = m_room;
-    } else if (kind == BaseRoomV1::HEAT && structKind == 3) {
-        shown = scenes;
-        shown << ExtScenesWidget::Save;
-        source = m_room;
-    } else if (kind == BaseRoomV1::HEAT && structKind == 2) {
-        shown = scenes;
-        shown << ExtScenesWidget::Save;
-        source = rooms.heatProject();
+    if (page && page->sceneButtons && (!page->onlyIfShown || m_room->showScenes())) {
+        shown = {ExtScenesWidget::Scene1, ExtScenesWidget::Scene2, ExtScenesWidget::Scene3,
+                 ExtScenesWidget::Scene4, ExtScenesWidget::AllOn,  ExtScenesWidget::AllOff};
+        if (page->save)
+            shown << ExtScenesWidget::Save;
+        if (page->dependencies)
+            shown << ExtScenesWidget::Dependencies;
+        source = page->heatCaptions ? NCoreApp::instance()->rooms().heatProject() : m_room;
     }
     for (int which : qAsConst(shown))
         m_scenesBar->setButtonVisible(which, true);
@@ -549,7 +502,7 @@ void RoomFormV1::setupScenesBar()
             m_scenesBar->setSceneCaption(i + 1, source->scenes().at(i));
     }
     m_scenesBar->button(ExtScenesWidget::Dependencies)->setCheckable(true);
-    m_scenesBar->button(ExtScenesWidget::Dependencies)->setChecked(m_dependencyMode);
+    m_scenesBar->button(ExtScenesWidget::Dependencies)->setChecked(isDependencyMode());
     m_scenesBar->arrange();
     m_scenesBar->setVisible(m_room->showScenes() && !shown.isEmpty());
     geometryChanged(geometry(), geometry());
@@ -559,15 +512,15 @@ void RoomFormV1::setupScenesBar()
 
 void RoomFormV1::ReadyUpdateControls(QList<SubsUpdate> answer, int offset)
 {
+    // The blocks carry their registers and the records they serve; the base register is already in them.
+    Q_UNUSED(offset)
     if (!m_room || !m_live)
         return;
-    m_room->applyBlocks(SubsUpdate::toRegisterBlocks(answer), offset);
+    applyPoll(answer);
     if (m_stale)
         setStale(false);
-    if (m_shown.size() != m_entries.size())
-        m_shown = QVector<QByteArray>(m_entries.size());
-    for (int i = 0; i < m_entries.size(); ++i) {
-        BaseControlV1 *control = m_entries.at(i).first;
+    for (Entry &entry : m_entries) {
+        BaseControlV1 *control = entry.control;
         if (control->isLive()) {
             auto *dynamic = static_cast<DynamicControlV1 *>(control);
             // A control with a command on its way keeps what the user set until the link reports the write.
@@ -575,20 +528,58 @@ void RoomFormV1::ReadyUpdateControls(QList<SubsUpdate> answer, int offset)
                 continue;
             // Most polls repeat most values: an unchanged record needs no new text layout or repaint.
             const QByteArray data = dynamic->data();
-            if (!m_shown.at(i).isNull() && data == m_shown.at(i))
+            if (!entry.shown.isNull() && data == entry.shown)
                 continue;
-            m_shown[i] = data.isNull() ? QByteArray("") : data;
+            entry.shown = data.isNull() ? QByteArray("") : data;
         }
-        refreshWidget(control, m_entries.at(i).second);
+        refreshWith(entry.kind, control, entry.widget);
+    }
+}
+
+void RoomFormV1::applyPoll(const QList<SubsUpdate> &blocks)
+{
+    if (blocks.isEmpty())
+        return;
+    m_room->resetLinkedStates();
+    const QList<BaseControlV1 *> &controls = m_room->controls();
+    // Where each record's bytes are, by its position in the page: they are applied in the page's order, as a lamp
+    // tells its switch and sensor their state and the first scene switch wins.
+    QVarLengthArray<const SubsUpdate *, 256> blockOf(controls.size());
+    QVarLengthArray<qint64, 256> positionOf(controls.size());
+    std::fill(blockOf.begin(), blockOf.end(), nullptr);
+    for (const SubsUpdate &block : blocks) {
+        if (block.data.isEmpty())
+            continue;
+        for (const ControlRequest &request : block.controls) {
+            // The index is the page's list when the link took its copy; an edit since may have moved the record.
+            int at = request.index;
+            if (at < 0 || at >= controls.size() || controls.at(at)->uid() != request.uid)
+                at = m_room->indexOfUid(request.uid);
+            const qint64 position = (qint64(request.address) - block.start) * 2;
+            if (at >= 0 && position >= 0) {
+                blockOf[at] = &block;
+                positionOf[at] = position;
+            }
+        }
+    }
+    for (int at = 0; at < controls.size(); ++at) {
+        const SubsUpdate *block = blockOf.at(at);
+        BaseControlV1 *control = controls.at(at);
+        if (!block || control->isRemoved() || !control->isLive())
+            continue;
+        auto *record = static_cast<DynamicControlV1 *>(control);
+        const qint64 position = positionOf.at(at);
+        m_room->applyRecord(record, position >= block->data.size()
+                                        ? QByteArray()
+                                        : block->data.mid(int(position), record->readLength()));
     }
 }
 
 void RoomFormV1::forgetShown(const BaseControlV1 *control)
 {
-    for (int i = 0; i < m_entries.size() && i < m_shown.size(); ++i) {
-        if (m_entries.at(i).first == control)
-            m_shown[i] = QByteArray();
-    }
+    const int at = control ? m_entryOfUid.value(control->uid(), -1) : -1;
+    if (at >= 0)
+        m_entries[at].shown = QByteArray();
 }
 
 void RoomFormV1::refreshWidget(BaseControlV1 *control)
@@ -599,78 +590,34 @@ void RoomFormV1::refreshWidget(BaseControlV1 *control)
 
 void RoomFormV1::refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget)
 {
-    if (!widget)
-        return;
-    switch (control->controlType()) {
-    case ControlTypes::Switch:
-        static_cast<ExtSwitchWidget *>(widget)->updateControl(static_cast<SwitchControlV1 *>(control));
-        static_cast<ExtSwitchWidget *>(widget)->setHighlighted(m_dependencyMode && m_selectedSwitch > 0 &&
-                                                               static_cast<SwitchControlV1 *>(control)->swcNumber() ==
-                                                                   m_selectedSwitch);
-        break;
-    case ControlTypes::Sensor:
-        static_cast<ExtSensorWidget *>(widget)->updateControl(static_cast<SensorControlV1 *>(control));
-        static_cast<ExtSensorWidget *>(widget)->setHighlighted(m_dependencyMode && m_selectedSensor > 0 &&
-                                                               static_cast<SensorControlV1 *>(control)->snrNumber() ==
-                                                                   m_selectedSensor);
-        break;
-    case ControlTypes::Bool:
-        static_cast<ExtBoolControl *>(widget)->updateControl(static_cast<BoolControlV1 *>(control));
-        break;
-    case ControlTypes::Btn:
-        static_cast<ExtBoolButton *>(widget)->updateControl(static_cast<BtnControlV1 *>(control));
-        break;
-    case ControlTypes::Byte:
-        static_cast<ExtByteControl *>(widget)->updateControl(static_cast<ByteControlV1 *>(control));
-        break;
-    case ControlTypes::Heat:
-        static_cast<ExtHeatWidget *>(widget)->updateControl(static_cast<HeatControlV1 *>(control));
-        break;
-    case ControlTypes::Light: {
-        auto *lamp = static_cast<LightControlV1 *>(control);
-        auto *w = static_cast<ExtLightWidget *>(widget);
-        w->updateControl(lamp);
-        w->setHighlighted(isLampHighlighted(lamp));
-        break;
-    }
-    case ControlTypes::Resbt:
-        static_cast<ExtByteButton *>(widget)->updateControl(static_cast<ResbtControlV1 *>(control));
-        break;
-    case ControlTypes::DynText:
-        static_cast<ExtTextWidget *>(widget)->updateControl(static_cast<DynTextControlV1 *>(control));
-        break;
-    case ControlTypes::HSlider:
-        static_cast<ExtSliderWidget *>(widget)->updateControl(static_cast<HSliderControlV1 *>(control));
-        break;
-    case ControlTypes::VSlider:
-        static_cast<ExtSliderWidget *>(widget)->updateControl(static_cast<VSliderControlV1 *>(control));
-        break;
-    case ControlTypes::Palette:
-        static_cast<ExtPaletteWidget *>(widget)->updateControl(static_cast<PaletteControlV1 *>(control));
-        break;
-    case ControlTypes::SceneCnt:
-        static_cast<ExtSceneWidget *>(widget)->updateControl(static_cast<SceneControlV1 *>(control));
-        break;
-    default:
-        break;
-    }
+    if (widget && control)
+        refreshWith(widgetFactory().kind(control->controlType()), control, widget);
 }
 
-void RoomFormV1::ControlDataWriten(int index)
+void RoomFormV1::refreshWith(const WidgetFactory::Kind *kind, BaseControlV1 *control, NGraphicsWidget *widget)
 {
-    auto latest = m_latest.find(index);
+    if (!kind || !kind->refresh)
+        return;
+    kind->refresh(widget, control);
+    if (DependencyEditor::takesPart(control))
+        static_cast<NBaseWidget *>(widget)->setHighlighted(m_dependencies->isHighlighted(control));
+}
+
+void RoomFormV1::ControlDataWriten(QString uid)
+{
+    auto latest = m_latest.find(uid);
     if (latest != m_latest.end()) {
-        if (latest->hasNext && m_live && !m_stale) {
+        const int index = m_room ? m_room->indexOfUid(uid) : -1;
+        if (latest->hasNext && m_live && !m_stale && index >= 0) {
             // The drag went on while the last write was on its way: its latest value goes now, under the same mark.
             latest->sent = latest->next;
             latest->hasNext = false;
-            const int value = latest->sent;
-            invoke(latest->method, Q_ARG(int, index), Q_ARG(int, value));
+            command(latest->operation, index, latest->sent);
             return;
         }
         m_latest.erase(latest);
     }
-    setBusy(index, false);
+    setBusy(uid, false);
 }
 
 void RoomFormV1::controlerAnswering(bool answering)
@@ -684,16 +631,14 @@ void RoomFormV1::setStale(bool stale)
     m_stale = stale;
     if (!m_room)
         return;
-    if (!stale) {
+    for (Entry &entry : m_entries) {
         // Everything is drawn again from the first fresh poll, also what a refused touch left on screen.
-        m_shown.clear();
-    }
-    for (const auto &entry : qAsConst(m_entries)) {
-        BaseControlV1 *control = entry.first;
-        if (!control->isLive())
+        if (!stale)
+            entry.shown = QByteArray();
+        if (!entry.control->isLive())
             continue;
-        const bool busy = static_cast<DynamicControlV1 *>(control)->dataValid();
-        entry.second->setOpacity(stale || busy ? BusyOpacity : 1.0);
+        const bool busy = static_cast<DynamicControlV1 *>(entry.control)->dataValid();
+        entry.widget->setOpacity(stale || busy ? BusyOpacity : 1.0);
     }
 }
 
@@ -705,27 +650,33 @@ void RoomFormV1::controlerStateChanged(QAbstractSocket::SocketState state, int i
     clearBusy();
     if (state != QAbstractSocket::ConnectedState)
         setStale(true);
-    for (const auto &entry : qAsConst(m_statusEntries))
-        static_cast<ExtStatusWidget *>(entry.second)->setStatus(int(state));
+    for (const Entry &entry : qAsConst(m_entries)) {
+        if (entry.kind && entry.kind->linkState)
+            entry.kind->linkState(entry.widget, int(state));
+    }
 }
 
-void RoomFormV1::setBusy(int index, bool busy)
+void RoomFormV1::setBusy(const QString &uid, bool busy)
 {
     if (!m_room)
         return;
+    const int index = m_room->indexOfUid(uid);
     BaseControlV1 *control = m_room->controlAt(index);
-    if (!control)
+    if (!control) {
+        // Taken off the page while its command was on its way: nothing is marked any more.
+        m_pending.remove(uid);
         return;
+    }
     // A stale page sends nothing, so nothing is on its way to wait for.
     if (busy && m_stale)
         return;
     if (busy) {
-        ++m_pending[index];
+        ++m_pending[uid];
     } else {
-        auto it = m_pending.find(index);
+        auto it = m_pending.find(uid);
         if (it != m_pending.end() && --it.value() > 0)
             return;
-        m_pending.remove(index);
+        m_pending.remove(uid);
     }
     m_room->setDataValid(index, busy);
     if (!busy)
@@ -740,12 +691,13 @@ void RoomFormV1::clearBusy()
 {
     m_pending.clear();
     m_latest.clear();
-    m_shown.clear();
+    for (Entry &entry : m_entries)
+        entry.shown = QByteArray();
     if (!m_room)
         return;
     m_room->clearDataValid();
-    for (const auto &entry : qAsConst(m_entries))
-        entry.second->setOpacity(1.0);
+    for (const Entry &entry : qAsConst(m_entries))
+        entry.widget->setOpacity(1.0);
 }
 
 // ---- User changes ----------------------------------------------------------------------------------------------
@@ -764,15 +716,14 @@ BaseControlV1 *RoomFormV1::senderControl(int *index) const
     return control;
 }
 
-void RoomFormV1::invoke(const char *method, QGenericArgument a, QGenericArgument b, QGenericArgument c,
-                        QGenericArgument d, QGenericArgument e)
+void RoomFormV1::send(std::function<void(ControlerData *)> operation)
 {
     if (m_stale) {
-        qCDebug(lcApp) << "page not live; command not sent:" << method;
+        qCDebug(lcApp) << "page not live; command not sent";
         return;
     }
-    if (!QMetaObject::invokeMethod(&NCoreApp::instance()->controler(), method, Qt::AutoConnection, a, b, c, d, e))
-        qCWarning(lcApp) << "controller operation not invoked:" << method;
+    ControlerData *link = &NCoreApp::instance()->controler();
+    QMetaObject::invokeMethod(link, [link, operation] { operation(link); }, Qt::AutoConnection);
 }
 
 void RoomFormV1::RoomClick()
@@ -793,23 +744,14 @@ void RoomFormV1::LightClick()
     auto *lamp = dynamic_cast<LightControlV1 *>(senderControl(&index));
     if (!lamp || !qobject_cast<ExtLightWidget *>(sender()))
         return;
-    if (m_dependencyMode) {
-        if (m_selectedSwitch > 0) {
-            const int number = m_selectedSwitch;
-            if (isLampHighlighted(lamp))
-                invoke("DelSwitchFromLamp", Q_ARG(int, index), Q_ARG(int, number));
-            else
-                invoke("AddSwitchToLamp", Q_ARG(int, index), Q_ARG(int, number));
-        } else if (m_selectedSensor > 0) {
-            const int number = isLampHighlighted(lamp) ? 0 : m_selectedSensor;
-            invoke("SetSensorToLight", Q_ARG(int, index), Q_ARG(int, number));
-        }
+    if (m_dependencies->isOn()) {
+        m_dependencies->lampTouched(lamp, index);
         return;
     }
     if (lamp->offFlag())
-        invoke("EnableLight", Q_ARG(int, index));
+        command(&ControlerData::EnableLight, index);
     else
-        invoke("DisableLight", Q_ARG(int, index));
+        command(&ControlerData::DisableLight, index);
     for (int number : {int(lamp->linkSwitch1()), int(lamp->linkSwitch2()), int(lamp->linkSwitch3())}) {
         if (SwitchControlV1 *sw = m_room->switchByNumber(number)) {
             if (NGraphicsWidget *w = widgetOf(sw))
@@ -828,24 +770,15 @@ void RoomFormV1::SwitchClick()
     auto *sw = dynamic_cast<SwitchControlV1 *>(senderControl(&index));
     if (!sw || !qobject_cast<ExtSwitchWidget *>(sender()))
         return;
-    if (m_dependencyMode) {
-        if (isSwitchTypeMode()) {
-            openSwitchTypeDialog(sw);
-            return;
-        }
-        if (sw->state() == 1)
-            return;
-        m_selectedSwitch = sw->swcNumber();
-        m_selectedSensor = -1;
-        repaintDependencies();
+    if (m_dependencies->isOn()) {
+        m_dependencies->switchTouched(sw, m_room->scenes());
         return;
     }
     if (sw->state() == 1) {
         runScene(sw->linkValue());
         return;
     }
-    const int number = sw->swcNumber();
-    invoke("SwitchLightClick", Q_ARG(int, number));
+    command(&ControlerData::SwitchLightClick, sw->swcNumber());
 }
 
 void RoomFormV1::SensorClick()
@@ -854,14 +787,11 @@ void RoomFormV1::SensorClick()
     auto *sensor = dynamic_cast<SensorControlV1 *>(senderControl(&index));
     if (!sensor || !qobject_cast<ExtSensorWidget *>(sender()))
         return;
-    if (m_dependencyMode) {
-        m_selectedSensor = sensor->snrNumber();
-        m_selectedSwitch = -1;
-        repaintDependencies();
+    if (m_dependencies->isOn()) {
+        m_dependencies->sensorTouched(sensor->snrNumber());
         return;
     }
-    const int number = sensor->snrNumber();
-    invoke("SensorClick", Q_ARG(int, number));
+    command(&ControlerData::SensorClick, sensor->snrNumber());
 }
 
 void RoomFormV1::ByteButtonClicked() {}
@@ -873,8 +803,8 @@ void RoomFormV1::BoolButtonClicked()
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Bool)
         return;
-    setBusy(index, true);
-    invoke("BoolClick", Q_ARG(int, index));
+    setBusy(control->uid(), true);
+    command(&ControlerData::BoolClick, index);
 }
 
 void RoomFormV1::BtnButtonClicked()
@@ -883,7 +813,7 @@ void RoomFormV1::BtnButtonClicked()
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Btn)
         return;
-    invoke("BoolButton1Click", Q_ARG(int, index));
+    command(&ControlerData::BoolButton1Click, index);
 }
 
 void RoomFormV1::TextClicked() {}
@@ -913,8 +843,8 @@ void RoomFormV1::HeatTemp(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Heat)
         return;
-    setBusy(index, true);
-    invoke("ChangeHeatTemp", Q_ARG(int, index), Q_ARG(int, value));
+    setBusy(control->uid(), true);
+    command(&ControlerData::ChangeHeatTemp, index, value);
 }
 
 void RoomFormV1::LightBrightChange(int bright)
@@ -923,14 +853,17 @@ void RoomFormV1::LightBrightChange(int bright)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Light)
         return;
-    sendLatest(index, bright, static_cast<LightControlV1 *>(control)->level(), "ChangeLightBright");
+    sendLatest(control, index, bright, static_cast<LightControlV1 *>(control)->level(),
+               &ControlerData::ChangeLightBright);
 }
 
-void RoomFormV1::sendLatest(int index, int value, int current, const char *method)
+void RoomFormV1::sendLatest(const BaseControlV1 *control, int index, int value, int current,
+                            ValueCommand operation)
 {
     if (m_stale)
         return;
-    auto latest = m_latest.find(index);
+    const QString uid = control->uid();
+    auto latest = m_latest.find(uid);
     if (latest != m_latest.end()) {
         const int ahead = latest->hasNext ? latest->next : latest->sent;
         if (value == ahead)
@@ -939,14 +872,14 @@ void RoomFormV1::sendLatest(int index, int value, int current, const char *metho
         latest->next = value;
         return;
     }
-    if (value == current && m_pending.value(index) == 0)
+    if (value == current && m_pending.value(uid) == 0)
         return;
     LatestWrite write;
-    write.method = method;
+    write.operation = operation;
     write.sent = value;
-    m_latest.insert(index, write);
-    setBusy(index, true);
-    invoke(method, Q_ARG(int, index), Q_ARG(int, value));
+    m_latest.insert(uid, write);
+    setBusy(uid, true);
+    command(operation, index, value);
 }
 
 void RoomFormV1::ByteButtonValueChange(int value)
@@ -955,8 +888,8 @@ void RoomFormV1::ByteButtonValueChange(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Byte)
         return;
-    setBusy(index, true);
-    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    setBusy(control->uid(), true);
+    command(&ControlerData::ByteControlChange, index, value);
 }
 
 void RoomFormV1::ResbtValueChange(int value)
@@ -965,7 +898,7 @@ void RoomFormV1::ResbtValueChange(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Resbt)
         return;
-    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    command(&ControlerData::ByteControlChange, index, value);
 }
 
 void RoomFormV1::SliderValueChange(int value)
@@ -977,7 +910,7 @@ void RoomFormV1::SliderValueChange(int value)
         return;
     quint32 current = 0;
     const bool known = static_cast<DynamicControlV1 *>(control)->readByTypeD(&current);
-    sendLatest(index, value, known ? int(current) : -1, "ByteControlChange");
+    sendLatest(control, index, value, known ? int(current) : -1, &ControlerData::ByteControlChange);
 }
 
 void RoomFormV1::TextWriterChanged(QString text)
@@ -986,7 +919,7 @@ void RoomFormV1::TextWriterChanged(QString text)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::DynText)
         return;
-    invoke("TextWriteControlChange", Q_ARG(int, index), Q_ARG(QString, text));
+    command(&ControlerData::TextWriteControlChange, index, text);
 }
 
 void RoomFormV1::PincodeValueChange(int value)
@@ -995,8 +928,8 @@ void RoomFormV1::PincodeValueChange(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::Pincode)
         return;
-    setBusy(index, true);
-    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    setBusy(control->uid(), true);
+    command(&ControlerData::ByteControlChange, index, value);
 }
 
 void RoomFormV1::PaletteValueChanged(QColor color)
@@ -1007,14 +940,13 @@ void RoomFormV1::PaletteValueChanged(QColor color)
         return;
     const int r = color.red(), g = color.green(), b = color.blue();
     const int w = qMin(r, qMin(g, b));
-    setBusy(index, true);
+    setBusy(palette->uid(), true);
     if (palette->lmpNumber() < 1) {
         // r, g, b and w as the four bytes of one value, low byte first.
         const int value = int(quint32(r) | quint32(g) << 8 | quint32(b) << 16 | quint32(w) << 24);
-        invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+        command(&ControlerData::ByteControlChange, index, value);
     } else {
-        invoke("ChangePaletteBright", Q_ARG(int, index), Q_ARG(int, r / 25), Q_ARG(int, g / 25), Q_ARG(int, b / 25),
-               Q_ARG(int, w / 25));
+        command(&ControlerData::ChangePaletteBright, index, r / 25, g / 25, b / 25, w / 25);
     }
 }
 
@@ -1024,8 +956,8 @@ void RoomFormV1::SceneValueChanged(int value)
     BaseControlV1 *control = senderControl(&index);
     if (!control || control->controlType() != ControlTypes::SceneCnt)
         return;
-    setBusy(index, true);
-    invoke("ByteControlChange", Q_ARG(int, index), Q_ARG(int, value));
+    setBusy(control->uid(), true);
+    command(&ControlerData::ByteControlChange, index, value);
 }
 
 void RoomFormV1::SceneValueEdited()
@@ -1048,96 +980,67 @@ void RoomFormV1::SceneValueEdited()
 
 // ---- House-level buttons ---------------------------------------------------------------------------------------
 
+void RoomFormV1::houseButton(int button)
+{
+    const HousePage *page = housePage();
+    if (!page || button < 0 || button >= HouseButtonCount)
+        return;
+    const HouseCommand operation = page->commands[button];
+    const int number = m_room->number();
+    send([operation, number](ControlerData *link) { operation(link, number); });
+}
+
 void RoomFormV1::runScene(int scene)
 {
-    switch (scene) {
-    case 1:
-        GlobalScene1();
-        break;
-    case 2:
-        GlobalScene2();
-        break;
-    case 3:
-        GlobalScene3();
-        break;
-    case 4:
-        GlobalScene4();
-        break;
-    default:
-        break;
-    }
+    if (scene >= 1 && scene <= 4)
+        houseButton(FirstSceneButton + scene - 1);
 }
 
 void RoomFormV1::GlobalAllOn()
 {
-    if (!m_room)
-        return;
-    const int number = m_room->number();
-    if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)
-        invoke("LightOnInRoom", Q_ARG(int, number));
-    else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)
-        invoke("GlobalOnActivate");
-    else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)
-        invoke("GlobalHeatOnActivate");
+    houseButton(AllOnButton);
 }
 
 void RoomFormV1::GlobalAllOff()
 {
-    if (!m_room)
-        return;
-    const int number = m_room->number();
-    if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)
-        invoke("LightOffInRoom", Q_ARG(int, number));
-    else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)
-        invoke("GlobalOffActivate");
-    else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)
-        invoke("GlobalHeatOffActivate");
+    houseButton(AllOffButton);
 }
 
-namespace {
-const char *const RoomScenes[] = {"Miniscene1InRoom", "Miniscene2InRoom", "Miniscene3InRoom", "Miniscene4InRoom"};
-const char *const LightScenes[] = {"GlobalScene1Activate", "GlobalScene2Activate", "GlobalScene3Activate",
-                                   "GlobalScene4Activate"};
-const char *const HeatScenes[] = {"GlobalHeatScene1Activate", "GlobalHeatScene2Activate", "GlobalHeatScene3Activate",
-                                  "GlobalHeatScene4Activate"};
-} // namespace
+void RoomFormV1::GlobalScene1()
+{
+    runScene(1);
+}
 
-#define ROOM_SCENE_SLOT(n)                                                                                             \
-    void RoomFormV1::GlobalScene##n()                                                                                  \
-    {                                                                                                                  \
-        if (!m_room)                                                                                                   \
-            return;                                                                                                    \
-        const int number = m_room->number();                                                                           \
-        if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 1)                                   \
-            invoke(RoomScenes[n - 1], Q_ARG(int, number));                                                             \
-        else if (m_room->projectKind() == BaseRoomV1::LIGHT && m_room->structKind() == 3)                              \
-            invoke(LightScenes[n - 1]);                                                                                \
-        else if (m_room->projectKind() == BaseRoomV1::HEAT && m_room->structKind() >= 2)                               \
-            invoke(HeatScenes[n - 1]);                                                                                 \
-    }
+void RoomFormV1::GlobalScene2()
+{
+    runScene(2);
+}
 
-ROOM_SCENE_SLOT(1)
-ROOM_SCENE_SLOT(2)
-ROOM_SCENE_SLOT(3)
-ROOM_SCENE_SLOT(4)
+void RoomFormV1::GlobalScene3()
+{
+    runScene(3);
+}
 
-#undef ROOM_SCENE_SLOT
+void RoomFormV1::GlobalScene4()
+{
+    runScene(4);
+}
 
 // The controller has house-wide heating on and off only; the ECO toggle and the floor buttons use those.
 void RoomFormV1::AllHeatOnOff()
 {
     m_heatEco = !m_heatEco;
-    invoke(m_heatEco ? "GlobalHeatOffActivate" : "GlobalHeatOnActivate");
+    command(m_heatEco ? &ControlerData::GlobalHeatOffActivate : &ControlerData::GlobalHeatOnActivate);
 }
 
 void RoomFormV1::AllHeatFloorOn()
 {
-    invoke("GlobalHeatOnActivate");
+    command(&ControlerData::GlobalHeatOnActivate);
 }
 
 void RoomFormV1::AllHeatFloorOff()
 {
-    invoke("GlobalHeatOffActivate");
+    command(&ControlerData::GlobalHeatOffActivate);
 }
 
 void RoomFormV1::ensureSaveDialog()
@@ -1150,18 +1053,6 @@ void RoomFormV1::ensureSaveDialog()
     m_saveDialog->setVisible(false);
     connect(m_saveDialog, &SaveSceneDialog::CloseClicked, this, &RoomFormV1::DialogDontSave);
     connect(m_saveDialog, &SaveSceneDialog::SaveClicked, this, &RoomFormV1::DialogSaveOK);
-}
-
-void RoomFormV1::ensureSwitchDialog()
-{
-    if (m_switchDialog)
-        return;
-    m_switchDialog = new SwitchTypeDialog(this);
-    m_switchDialog->setZValue(10);
-    m_switchDialog->setGeometry(0, 0, size().width(), size().height());
-    m_switchDialog->setVisible(false);
-    connect(m_switchDialog, &SwitchTypeDialog::CloseClicked, this, &RoomFormV1::SwitchClose);
-    connect(m_switchDialog, &SwitchTypeDialog::SaveClicked, this, &RoomFormV1::SwitchSave);
 }
 
 void RoomFormV1::SceneSave()
@@ -1181,9 +1072,9 @@ void RoomFormV1::DialogSaveOK()
     const int mini = m_saveDialog->miniScene();
     const int number = m_room->number();
     if (m_room->projectKind() == BaseRoomV1::LIGHT && mini > 0)
-        invoke("SaveGlobalMiniLight", Q_ARG(int, global), Q_ARG(int, mini), Q_ARG(int, number));
+        command(&ControlerData::SaveGlobalMiniLight, global, mini, number);
     else if (m_room->projectKind() == BaseRoomV1::HEAT && global > 0)
-        invoke("FloorHeatSave", Q_ARG(int, global));
+        command(&ControlerData::FloorHeatSave, global);
     m_room->setIsModified(true);
     setupScenesBar();
     m_saveDialog->setVisible(false);
@@ -1198,73 +1089,37 @@ void RoomFormV1::DialogDontSave()
         m_saveDialog->setVisible(false);
 }
 
-void RoomFormV1::openSwitchTypeDialog(const BaseControlV1 *control)
-{
-    auto *sw = dynamic_cast<const SwitchControlV1 *>(control);
-    if (!sw || !m_room)
-        return;
-    ensureSwitchDialog();
-    m_switchNumber = sw->swcNumber();
-    m_switchDialog->setData(m_room->scenes(), sw->state() == 1 ? 1 : 0, sw->linkValue());
-    m_switchDialog->setVisible(true);
-}
-
 void RoomFormV1::SwitchSave()
 {
-    if (!m_switchDialog)
-        return;
-    m_switchDialog->setVisible(false);
-    if (m_switchNumber < 1)
-        return;
-    const int number = m_switchNumber;
-    const int type = m_switchDialog->switchType();
-    const int code = m_switchDialog->sceneCode();
-    invoke("ChangeSwitchType", Q_ARG(int, number), Q_ARG(int, type), Q_ARG(int, code));
+    m_dependencies->saveSwitchType();
 }
 
 void RoomFormV1::SwitchClose()
 {
-    if (m_switchDialog)
-        m_switchDialog->setVisible(false);
+    m_dependencies->closeSwitchDialog();
 }
 
 // ---- Dependency-editing mode -----------------------------------------------------------------------------------
 
 void RoomFormV1::EditDependance()
 {
-    setDependencyMode(!m_dependencyMode);
+    setDependencyMode(!isDependencyMode());
 }
 
 void RoomFormV1::setDependencyMode(bool on)
 {
-    m_dependencyMode = on;
-    m_selectedSwitch = -1;
-    m_selectedSensor = -1;
-    if (!on && m_switchTypeToggle)
-        m_switchTypeToggle->setChecked(false);
-    if (m_dependencyBar)
-        m_dependencyBar->setVisible(on);
     if (m_scenesBar && m_scenesBar->button(ExtScenesWidget::Dependencies)) {
         m_scenesBar->button(ExtScenesWidget::Dependencies)->setCheckable(true);
         m_scenesBar->button(ExtScenesWidget::Dependencies)->setChecked(on);
     }
-    repaintDependencies();
+    m_dependencies->setOn(on);
 }
 
 void RoomFormV1::repaintDependencies()
 {
-    for (const auto &entry : qAsConst(m_entries)) {
-        const int type = entry.first->controlType();
-        auto *widget = static_cast<NBaseWidget *>(entry.second);
-        if (type == ControlTypes::Light) {
-            widget->setHighlighted(isLampHighlighted(static_cast<LightControlV1 *>(entry.first)));
-        } else if (type == ControlTypes::Switch) {
-            widget->setHighlighted(m_dependencyMode && m_selectedSwitch > 0 &&
-                                   static_cast<SwitchControlV1 *>(entry.first)->swcNumber() == m_selectedSwitch);
-        } else if (type == ControlTypes::Sensor) {
-            widget->setHighlighted(m_dependencyMode && m_selectedSensor > 0 &&
-                                   static_cast<SensorControlV1 *>(entry.first)->snrNumber() == m_selectedSensor);
-        }
+    for (const Entry &entry : qAsConst(m_entries)) {
+        if (DependencyEditor::takesPart(entry.control))
+            static_cast<NBaseWidget *>(entry.widget)->setHighlighted(m_dependencies->isHighlighted(entry.control));
     }
 }
 
@@ -1326,8 +1181,7 @@ void RoomFormV1::closeDialogs()
 {
     if (m_saveDialog)
         m_saveDialog->setVisible(false);
-    if (m_switchDialog)
-        m_switchDialog->setVisible(false);
+    m_dependencies->closeSwitchDialog();
 }
 
 void RoomFormV1::resendRoom()
@@ -1355,15 +1209,10 @@ void RoomFormV1::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeo
         m_scenesBar->setPos(w - BarWidth - 10, CaptionHeight);
         m_scenesBar->setWidth(BarWidth);
     }
-    if (m_dependencyBar) {
-        const qreal barW = 170, barH = 56;
-        m_dependencyBar->setGeometry(w - BarWidth - barW - 20, CaptionHeight, barW, barH);
-        m_switchTypeToggle->setGeometry(5, 5, barW - 10, barH - 10);
-    }
+    if (m_dependencies)
+        m_dependencies->layout(w, h, w - BarWidth - 20, CaptionHeight);
     if (m_saveDialog)
         m_saveDialog->setGeometry(0, 0, w, h);
-    if (m_switchDialog)
-        m_switchDialog->setGeometry(0, 0, w, h);
     if (m_content) {
         const QSizeF before = m_content->size();
         m_content->setGeometry(0, CaptionHeight, w, qMax<qreal>(0, h - CaptionHeight));

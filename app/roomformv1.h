@@ -6,16 +6,20 @@
 
 #include "baseform.h"
 #include "baseroomv1.h"
+#include "controlerdata.h"
 #include "controlerdatatypes.h"
 #include "roomconstantsv1.h"
+#include "widgetfactory.h"
 
 #include <QAbstractSocket>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class BaseControlV1;
+class DependencyEditor;
 class ExtRoomWidget;
 class ExtScenesWidget;
 class ExtToolWidget;
@@ -27,6 +31,7 @@ class NImageWidget;
 class NLabelWidget;
 class SaveSceneDialog;
 class SwitchTypeDialog;
+struct HousePage;
 
 class RoomFormV1 : public BaseForm
 {
@@ -47,7 +52,7 @@ public:
     NGraphicsWidget *content() const { return m_content; }
     ExtScenesWidget *scenesBar() const { return m_scenesBar; }
     // The widget of a control record (by its uid), or null.
-    NGraphicsWidget *widgetOf(const QString &uid) const { return m_widgets.value(uid); }
+    NGraphicsWidget *widgetOf(const QString &uid) const;
     NGraphicsWidget *widgetOf(const BaseControlV1 *record) const;
     NLabelWidget *dragLabel() const { return m_dragLabel; }
 
@@ -56,16 +61,20 @@ public:
     // True while what the page shows is not known to be the controller's state (no answer, no connection):
     // live controls carry the busy mark's look and no command is sent, until a fresh poll arrives.
     bool isStale() const { return m_stale; }
-    bool isDependencyMode() const { return m_dependencyMode; }
+    bool isDependencyMode() const;
     bool isSwitchTypeMode() const;
-    NGraphicsWidget *dependencyBar() const { return m_dependencyBar; }
-    ExtToolWidget *switchTypeToggle() const { return m_switchTypeToggle; }
-    int selectedSwitch() const { return m_selectedSwitch; }
-    int selectedSensor() const { return m_selectedSensor; }
+    NGraphicsWidget *dependencyBar() const;
+    ExtToolWidget *switchTypeToggle() const;
+    int selectedSwitch() const;
+    int selectedSensor() const;
     // Lamps drawn as linked to the selected switch or sensor.
     bool isLampHighlighted(const LightControlV1 *lamp) const;
+    DependencyEditor *dependencyEditor() const { return m_dependencies; }
     SaveSceneDialog *saveSceneDialog() const { return m_saveDialog; }
-    SwitchTypeDialog *switchTypeDialog() const { return m_switchDialog; }
+    SwitchTypeDialog *switchTypeDialog() const;
+
+    // The control widgets of room pages: this folder's and the camera and weather tiles.
+    static const WidgetFactory &widgetFactory();
 
     // Builds the page again from its model page (after the page's settings or controls changed).
     virtual void reloadRoom();
@@ -77,7 +86,7 @@ signals:
 
 public slots:
     void ReadyUpdateControls(QList<SubsUpdate> answer, int offset);
-    void ControlDataWriten(int index);
+    void ControlDataWriten(QString uid);
     void controlerStateChanged(QAbstractSocket::SocketState state, int ipadr);
     void controlerAnswering(bool answering);
 
@@ -151,18 +160,24 @@ protected:
 
     // The record of the widget that sent the current signal and its index in the page; null / -1 otherwise.
     BaseControlV1 *senderControl(int *index) const;
-    // Invokes a controller command by name, queued into the link thread; refused while the page is stale.
-    void invoke(const char *method, QGenericArgument a = QGenericArgument(), QGenericArgument b = QGenericArgument(),
-                QGenericArgument c = QGenericArgument(), QGenericArgument d = QGenericArgument(),
-                QGenericArgument e = QGenericArgument());
-    // A value command (method(index, value)) that a drag repeats: only a value that differs from the one
+    // Sends a controller command, queued into the link thread (direct when the link runs in this thread);
+    // refused while the page is stale.
+    void send(std::function<void(ControlerData *)> command);
+    template <class... Params, class... Args> void command(void (ControlerData::*operation)(Params...), Args... args)
+    {
+        send([operation, args...](ControlerData *link) { (link->*operation)(args...); });
+    }
+    using ValueCommand = void (ControlerData::*)(int, int);
+    // A value command (operation(index, value)) that a drag repeats: only a value that differs from the one
     // shown or on its way is sent, at most one write per control is on its way, and the latest value wins.
-    void sendLatest(int index, int value, int current, const char *method);
+    void sendLatest(const BaseControlV1 *control, int index, int value, int current, ValueCommand operation);
     void refreshWidget(BaseControlV1 *control);
     void refreshWidget(BaseControlV1 *control, NGraphicsWidget *widget);
     // The next poll refreshes the control's widget even when its bytes did not change.
     void forgetShown(const BaseControlV1 *control);
-    void setBusy(int index, bool busy);
+    // Marks the control with this uid busy until its command is reported written; a uid no longer on the page is
+    // ignored.
+    void setBusy(const QString &uid, bool busy);
     void clearBusy();
     void setStale(bool stale);
     void setupScenesBar();
@@ -173,51 +188,55 @@ protected:
     bool isPixelPage() const { return m_pixelPage; }
 
 private:
+    struct Entry
+    {
+        BaseControlV1 *control = nullptr;
+        NGraphicsWidget *widget = nullptr;
+        const WidgetFactory::Kind *kind = nullptr;
+        // The record bytes the widget was last refreshed from; an unchanged poll leaves the widget alone.
+        QByteArray shown;
+    };
+    struct LatestWrite
+    {
+        ValueCommand operation = nullptr;
+        int sent = 0;
+        bool hasNext = false;
+        int next = 0;
+    };
+
     void buildPage();
     void clearPage();
+    // The poll's bytes to the records its blocks serve, in page order.
+    void applyPoll(const QList<SubsUpdate> &blocks);
+    void refreshWith(const WidgetFactory::Kind *kind, BaseControlV1 *control, NGraphicsWidget *widget);
+    const HousePage *housePage() const;
+    void houseButton(int button);
     void runScene(int scene);
     void repaintDependencies();
     void setDependencyMode(bool on);
-    void openSwitchTypeDialog(const BaseControlV1 *control);
     void ensureSaveDialog();
-    void ensureSwitchDialog();
+    WidgetFactory::Receivers receivers();
 
     BaseRoomV1 *m_room;
     NImageWidget *m_background = nullptr;
     NLabelWidget *m_caption = nullptr;
     NGraphicsWidget *m_content = nullptr;
     ExtScenesWidget *m_scenesBar = nullptr;
-    NGraphicsWidget *m_dependencyBar = nullptr;
-    ExtToolWidget *m_switchTypeToggle = nullptr;
+    DependencyEditor *m_dependencies = nullptr;
     NLabelWidget *m_dragLabel = nullptr;
     SaveSceneDialog *m_saveDialog = nullptr;
-    SwitchTypeDialog *m_switchDialog = nullptr;
     QList<NIconWidget *> m_tiles;
-    // Widgets in the order of the page's controls; child tiles after them. Keyed by record uid for lookups.
-    QList<QPair<BaseControlV1 *, NGraphicsWidget *>> m_entries;
+    // Widgets in the order of the page's controls; child tiles after them.
+    QVector<Entry> m_entries;
+    QHash<QString, int> m_entryOfUid;
     QList<QPair<BaseRoomV1 *, ExtRoomWidget *>> m_childTiles;
-    QHash<QString, NGraphicsWidget *> m_widgets;
-    QList<QPair<BaseControlV1 *, NGraphicsWidget *>> m_statusEntries;
-    // Commands on their way per control index: a slider drag sends several, and the mark stays until the last
-    // of them is reported written.
-    QHash<int, int> m_pending;
-    struct LatestWrite
-    {
-        const char *method = nullptr;
-        int sent = 0;
-        bool hasNext = false;
-        int next = 0;
-    };
-    QHash<int, LatestWrite> m_latest;
-    // Per entry: the record bytes its widget was last refreshed from; an unchanged poll leaves the widget alone.
-    QVector<QByteArray> m_shown;
+    // Commands on their way per control uid: a slider drag sends several, and the mark stays until the last of
+    // them is reported written.
+    QHash<QString, int> m_pending;
+    QHash<QString, LatestWrite> m_latest;
     bool m_live = false;
     bool m_stale = false;
     bool m_pixelPage = false;
-    bool m_dependencyMode = false;
     bool m_heatEco = false;
-    int m_selectedSwitch = -1;
-    int m_selectedSensor = -1;
-    int m_switchNumber = -1;
     QPointer<NBaseWidget> m_dragged;
 };

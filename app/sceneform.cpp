@@ -401,7 +401,7 @@ void SceneForm::onShown()
     m_background = background.isEmpty() ? QImage() : NCoreApp::instance()->loadImage(background, true);
 
     ControlerData *controler = &NCoreApp::instance()->controler();
-    QMetaObject::invokeMethod(controler, "SetCurrentScenesRoom", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(controler, [controler] { controler->SetCurrentScenesRoom(); }, Qt::QueuedConnection);
     if (!m_listening) {
         connect(controler, &ControlerData::ReadyUpdateScenes, this, &SceneForm::readyToUpdateResVars,
                 Qt::QueuedConnection);
@@ -417,7 +417,8 @@ void SceneForm::onHidden()
         disconnect(controler, &ControlerData::ReadyUpdateScenes, this, &SceneForm::readyToUpdateResVars);
         m_listening = false;
     }
-    QMetaObject::invokeMethod(controler, "closeRoom", Qt::QueuedConnection);
+    // Any thread; it queues itself, so it stays ahead of the next page's room.
+    controler->closeRoom();
 }
 
 void SceneForm::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -602,10 +603,13 @@ void SceneForm::SaveCurrentGlobalScene()
 
     // Queued, in this order, into the link thread: the GUI never waits for a tick to finish.
     ControlerData *controler = &NCoreApp::instance()->controler();
-    QMetaObject::invokeMethod(controler, "SetActivators", Qt::QueuedConnection,
-                              Q_ARG(GActivators, GActivators::fromValueBytes(record)));
-    QMetaObject::invokeMethod(controler, "WriteSMS", Qt::QueuedConnection, Q_ARG(QString, sms), Q_ARG(int, number));
-    QMetaObject::invokeMethod(controler, "WriteGlobalScene", Qt::QueuedConnection, Q_ARG(int, number));
+    const GActivators activators = GActivators::fromValueBytes(record);
+    QMetaObject::invokeMethod(
+        controler, [controler, activators] { controler->SetActivators(activators); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        controler, [controler, sms, number] { controler->WriteSMS(sms, number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        controler, [controler, number] { controler->WriteGlobalScene(number); }, Qt::QueuedConnection);
 
     // What was written is the new starting point for the next change.
     rememberShown(record, sms, sms.isEmpty() && m_sms->text() == placeholder());

@@ -194,7 +194,8 @@ void SecureForm::TakeSecure()
     if (m_state >= 0)
         showState(m_state);
     if (ok)
-        QMetaObject::invokeMethod(&controler, "WritePassword", Qt::QueuedConnection, Q_ARG(int, code));
+        QMetaObject::invokeMethod(
+            &controler, [link = &controler, code] { link->WritePassword(code); }, Qt::QueuedConnection);
 }
 
 void SecureForm::readyToUpdateResVars(ReservVariables value)

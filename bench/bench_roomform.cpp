@@ -12,6 +12,7 @@
 //                                 only).
 // Offscreen, no controller: nothing is sent anywhere.
 #include "boolcontrolv1.h"
+#include "controlerdata.h"
 #include "bytecontrolv1.h"
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
@@ -107,20 +108,14 @@ BaseRoomV1 *makeLivePage()
     return room;
 }
 
-// The poll of the whole page as the link sends it: blocks of at most 124 registers.
-QList<SubsUpdate> makeBlocks(int bytes, int variant)
+// The poll of the whole page as the link sends it: its blocks (at most 248 bytes) with the records each serves.
+QList<SubsUpdate> makeBlocks(const BaseRoomV1 *room, int variant)
 {
-    QList<SubsUpdate> blocks;
-    const int registers = (bytes + 1) / 2;
-    for (int first = 0; first < registers; first += 124) {
-        SubsUpdate block;
-        block.start = first;
-        block.end = qMin(registers, first + 124);
-        block.count = (block.end - block.start) * 2;
+    QList<SubsUpdate> blocks = ControlerData::buildRequestList(room, 0);
+    for (SubsUpdate &block : blocks) {
         block.data.resize(block.count);
         for (int i = 0; i < block.count; ++i)
-            block.data[i] = char((i * 7 + variant * 0x35 + first) & 0xff);
-        blocks.append(block);
+            block.data[i] = char((i * 7 + variant * 0x35 + block.start) & 0xff);
     }
     return blocks;
 }
@@ -139,8 +134,7 @@ int tick(int ticks)
         QTextStream(stderr) << "the page did not go live\n";
         return 1;
     }
-    const int bytes = 100 * 8 + 40 * 4 + 30 * 2 + 30 * 2;
-    const QList<SubsUpdate> variants[2] = {makeBlocks(bytes, 0), makeBlocks(bytes, 1)};
+    const QList<SubsUpdate> variants[2] = {makeBlocks(room.data(), 0), makeBlocks(room.data(), 1)};
     for (int i = 0; i < 50; ++i)
         page->ReadyUpdateControls(variants[i % 2], 0);
 

@@ -83,9 +83,9 @@ ControlerData::ControlerData(QObject *parent) : BaseTCPModbus(parent)
 {
     registerControlerDataTypes();
     for (int i = 0; i < SceneSlots; ++i)
-        sceneNames.append(SceneName());
+        m_sceneNames.append(SceneName());
     for (int i = 0; i < ActivatorRecords; ++i)
-        sceneActivators.append(GActivators());
+        m_sceneActivators.append(GActivators());
 }
 
 ControlerData::~ControlerData()
@@ -108,11 +108,12 @@ QList<SubsUpdate> ControlerData::buildRequestList(const RoomView &room, int offs
     for (const ControlView &control : room.controls) {
         if (!control.polled || control.byteAddress < 0)
             continue;
-        const qint64 address = control.byteAddress / 2 + qint64(offset);
-        if (address > 0xFFFF)
+        const qint64 address = ControlAddressing::recordRegister(control.byteAddress, offset);
+        if (address > ControlAddressing::LastRegister)
             continue; // beyond what a Modbus address can reach
         ControlRequest request;
         request.index = control.index;
+        request.uid = control.uid;
         request.address = int(address);
         request.readLength = control.readLength;
         request.dataOffset = control.dataOffset;
@@ -139,53 +140,53 @@ QList<SubsUpdate> ControlerData::buildRequestList(const RoomView &room, int offs
 
 void ControlerData::TimerCNT()
 {
-    if (terminateRequested) {
+    if (m_terminateRequested) {
         stopMainTimer();
         return;
     }
     int offset;
     {
-        QMutexLocker lock(&dataMutex);
-        offset = controlerOffset;
+        QMutexLocker lock(&m_dataMutex);
+        offset = m_controlerOffset;
     }
     if (offset < 0)
         return;
     if (!isSocketConnected()) {
-        authorized = false;
+        m_authorized = false;
         reconnectToControler();
         return;
     }
 
-    QMutexLocker lock(&dataMutex);
-    const QByteArray header = GetDataInv(controlerOffset, HeaderBytes);
+    QMutexLocker lock(&m_dataMutex);
+    const QByteArray header = GetDataInv(m_controlerOffset, HeaderBytes);
     if (header.size() < HeaderBytes) {
         // No command goes out on the strength of an answer that no longer comes.
-        authorized = false;
+        m_authorized = false;
         const bool silent = !lastExchangeAnswered;
         noteAnswer(false);
-        if (silent && ++silentExchanges >= SilentExchangesBeforeReconnect) {
-            silentExchanges = 0;
+        if (silent && ++m_silentExchanges >= SilentExchangesBeforeReconnect) {
+            m_silentExchanges = 0;
             qCInfo(lcLink) << "controller silent for" << SilentExchangesBeforeReconnect
                            << "exchanges; connecting again";
             lock.unlock();
             connectToControler();
         } else if (!silent) {
-            silentExchanges = 0;
+            m_silentExchanges = 0;
         }
         return;
     }
-    silentExchanges = 0;
+    m_silentExchanges = 0;
     noteAnswer(true);
-    authorized = decodeHeader(header, reservVariables, keyX);
-    emit ReadyUpdateAlerts(reservVariables);
-    if (!requestList.isEmpty())
+    m_authorized = decodeHeader(header, m_reservVariables, m_keyX);
+    emit ReadyUpdateAlerts(m_reservVariables);
+    if (!m_requestList.isEmpty())
         readRoomBlocks();
-    if (scenesRequested)
+    if (m_scenesRequested)
         readScenesArea();
     // The controller asks for the panel's pass word by showing its request word; the answer goes
     // into the same register.
-    if (wordAt(header, RequestByte) == requestCode)
-        SetDataInv(controlerOffset + AccessRegister, wordBytes(passKey, 2));
+    if (wordAt(header, RequestByte) == m_requestCode)
+        SetDataInv(m_controlerOffset + AccessRegister, wordBytes(m_passKey, 2));
 }
 
 bool ControlerData::decodeHeader(const QByteArray &header, ReservVariables &v, quint16 accessKey)
@@ -232,12 +233,12 @@ bool ControlerData::decodeHeader(const QByteArray &header, ReservVariables &v, q
 
 void ControlerData::readRoomBlocks()
 {
-    if (!currentRoom.open)
+    if (!m_currentRoom.open)
         return;
     // A new list every tick: the previous one may still be read in the GUI thread.
     QList<SubsUpdate> fresh;
-    fresh.reserve(requestList.size());
-    for (const SubsUpdate &block : qAsConst(requestList)) {
+    fresh.reserve(m_requestList.size());
+    for (const SubsUpdate &block : qAsConst(m_requestList)) {
         SubsUpdate read;
         read.start = block.start;
         read.end = block.end;
@@ -246,23 +247,23 @@ void ControlerData::readRoomBlocks()
         read.data = GetDataInv(block.start, block.count);
         fresh.append(read);
     }
-    requestList = fresh;
-    emit ReadyUpdateControls(requestList, controlerOffset);
+    m_requestList = fresh;
+    emit ReadyUpdateControls(m_requestList, m_controlerOffset);
 
     // Light pages mark their lamps with the page number, so the controller knows which lamps a
     // room command addresses.
-    if (currentRoom.kind != BaseRoomV1::LIGHT)
+    if (m_currentRoom.kind != BaseRoomV1::LIGHT)
         return;
-    const char mark = char(currentRoom.number & 0xFF);
-    QList<SubsUpdate> marked = ownedCopy(requestList);
+    const char mark = char(m_currentRoom.number & 0xFF);
+    QList<SubsUpdate> marked = ownedCopy(m_requestList);
     bool changed = false;
     for (SubsUpdate &block : marked) {
         if (block.data.isEmpty())
             continue;
-        for (const ControlView &lamp : qAsConst(currentRoom.controls)) {
+        for (const ControlView &lamp : qAsConst(m_currentRoom.controls)) {
             if (lamp.type != ControlTypes::Light)
                 continue;
-            const qint64 reg = lamp.byteAddress / 2 + qint64(controlerOffset);
+            const qint64 reg = ControlAddressing::recordRegister(lamp.byteAddress, m_controlerOffset);
             if (lamp.byteAddress < 0 || reg < block.start || reg >= block.end)
                 continue;
             const qint64 position = (reg - block.start) * 2 + 5 + lamp.dataOffset;
@@ -274,8 +275,8 @@ void ControlerData::readRoomBlocks()
     }
     if (!changed)
         return;
-    requestList = marked;
-    for (const SubsUpdate &block : qAsConst(requestList))
+    m_requestList = marked;
+    for (const SubsUpdate &block : qAsConst(m_requestList))
         if (!block.data.isEmpty())
             SetDataInv(block.start, block.data);
 }
@@ -311,24 +312,24 @@ bool ControlerData::decodeScenesArea(const QByteArray &area, QList<SceneName> &n
 
 void ControlerData::readScenesArea()
 {
-    const QByteArray area = GetDataInv(controlerOffset + ScenesRegister, ScenesBytes);
+    const QByteArray area = GetDataInv(m_controlerOffset + ScenesRegister, ScenesBytes);
     QList<SceneName> names;
     QList<GActivators> activators;
     if (!decodeScenesArea(area, names, activators))
         return;
-    sceneNames = names;
-    sceneActivators = activators;
+    m_sceneNames = names;
+    m_sceneActivators = activators;
     ScenesStruct scenes;
-    scenes.names = sceneNames;
-    scenes.activators = sceneActivators;
-    scenes.current = currentActivators;
+    scenes.names = m_sceneNames;
+    scenes.activators = m_sceneActivators;
+    scenes.current = m_currentActivators;
     emit ReadyUpdateScenes(scenes);
 }
 
 void ControlerData::run()
 {
     // A link stopped for one project may be started again for the next.
-    terminateRequested = false;
+    m_terminateRequested = false;
     BaseTCPModbus::run();
 }
 
@@ -336,20 +337,20 @@ void ControlerData::socketStateHook(QAbstractSocket::SocketState state)
 {
     BaseTCPModbus::socketStateHook(state);
     if (state != QAbstractSocket::ConnectedState) {
-        silentExchanges = 0;
+        m_silentExchanges = 0;
         noteAnswer(false);
         return;
     }
-    QMutexLocker lock(&dataMutex);
-    if (currentRoom.open)
-        requestList = buildRequestList(currentRoom, controlerOffset);
+    QMutexLocker lock(&m_dataMutex);
+    if (m_currentRoom.open)
+        m_requestList = buildRequestList(m_currentRoom, m_controlerOffset);
 }
 
 void ControlerData::noteAnswer(bool answered)
 {
-    if (answered == answering)
+    if (answered == m_answering)
         return;
-    answering = answered;
+    m_answering = answered;
     if (!answered)
         qCInfo(lcLink) << "controller does not answer";
     emit controlerAnswering(answered);
@@ -367,10 +368,10 @@ void ControlerData::setRoom(const BaseRoomV1 *room)
 void ControlerData::setRoomView(const RoomView &view)
 {
     dropRoom();
-    QMutexLocker lock(&dataMutex);
-    currentRoom = view;
+    QMutexLocker lock(&m_dataMutex);
+    m_currentRoom = view;
     if (isSocketConnected())
-        requestList = buildRequestList(currentRoom, controlerOffset);
+        m_requestList = buildRequestList(m_currentRoom, m_controlerOffset);
 }
 
 void ControlerData::closeRoom()
@@ -380,74 +381,74 @@ void ControlerData::closeRoom()
 
 void ControlerData::dropRoom()
 {
-    QMutexLocker lock(&dataMutex);
-    scenesRequested = false;
-    currentRoom = RoomView();
-    requestList.clear();
+    QMutexLocker lock(&m_dataMutex);
+    m_scenesRequested = false;
+    m_currentRoom = RoomView();
+    m_requestList.clear();
 }
 
 void ControlerData::SetCurrentScenesRoom()
 {
     dropRoom();
-    QMutexLocker lock(&dataMutex);
-    scenesRequested = true;
+    QMutexLocker lock(&m_dataMutex);
+    m_scenesRequested = true;
 }
 
 QList<SubsUpdate> ControlerData::getRequest()
 {
-    QMutexLocker lock(&dataMutex);
-    return requestList;
+    QMutexLocker lock(&m_dataMutex);
+    return m_requestList;
 }
 
 void ControlerData::terminateMainThread()
 {
     // Any thread, the owner's too at shutdown: the flag stops the next tick, and the page goes in the link's own
     // thread, so the caller never waits behind an exchange.
-    terminateRequested = true;
+    m_terminateRequested = true;
     closeRoom();
 }
 
 void ControlerData::setMessParameters(QList<AlertStruct> messages, QList<ArchiveStruct> parameters)
 {
-    QMutexLocker lock(&dataMutex);
-    reservVariables.messages = messages;
-    reservVariables.parameters = parameters;
+    QMutexLocker lock(&m_dataMutex);
+    m_reservVariables.messages = messages;
+    m_reservVariables.parameters = parameters;
 }
 
 void ControlerData::SetControlerKeyX(short val)
 {
-    QMutexLocker lock(&dataMutex);
-    keyX = quint16(val);
+    QMutexLocker lock(&m_dataMutex);
+    m_keyX = quint16(val);
 }
 
 void ControlerData::SetControlerPassword(short val)
 {
-    QMutexLocker lock(&dataMutex);
-    passKey = quint16(val);
+    QMutexLocker lock(&m_dataMutex);
+    m_passKey = quint16(val);
 }
 
 void ControlerData::SetControlerRequest(short val)
 {
-    QMutexLocker lock(&dataMutex);
-    requestCode = quint16(val);
+    QMutexLocker lock(&m_dataMutex);
+    m_requestCode = quint16(val);
 }
 
 void ControlerData::SetControlerOffset(int val)
 {
-    QMutexLocker lock(&dataMutex);
-    controlerOffset = val;
+    QMutexLocker lock(&m_dataMutex);
+    m_controlerOffset = val;
 }
 
 void ControlerData::SetActivators(GActivators activat)
 {
-    QMutexLocker lock(&dataMutex);
-    currentActivators = activat;
+    QMutexLocker lock(&m_dataMutex);
+    m_currentActivators = activat;
 }
 
 int ControlerData::baseRegister()
 {
-    QMutexLocker lock(&dataMutex);
-    return controlerOffset;
+    QMutexLocker lock(&m_dataMutex);
+    return m_controlerOffset;
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
@@ -456,28 +457,40 @@ bool ControlerData::mayCommand(int index, Refusal refusal)
 {
     bool roomOpen;
     {
-        QMutexLocker lock(&dataMutex);
-        roomOpen = currentRoom.open && controlerOffset >= 0;
+        QMutexLocker lock(&m_dataMutex);
+        roomOpen = m_currentRoom.open && m_controlerOffset >= 0;
     }
-    if (authorized && roomOpen)
+    if (m_authorized && roomOpen)
         return true;
     if (refusal == Refusal::Signal)
-        emit ControlDataWriten(index);
+        acknowledge(index);
     return false;
+}
+
+void ControlerData::acknowledge(int index)
+{
+    // By uid: the page may have added or removed controls since it sent the command, so an index could name another.
+    QString uid;
+    {
+        QMutexLocker lock(&m_dataMutex);
+        if (index >= 0 && index < m_currentRoom.controls.size())
+            uid = m_currentRoom.controls.at(index).uid;
+    }
+    emit ControlDataWriten(uid);
 }
 
 bool ControlerData::lookupControl(int index, std::initializer_list<int> types, ControlInfo *info)
 {
-    QMutexLocker lock(&dataMutex);
-    if (!currentRoom.open || index < 0 || index >= currentRoom.controls.size())
+    QMutexLocker lock(&m_dataMutex);
+    if (!m_currentRoom.open || index < 0 || index >= m_currentRoom.controls.size())
         return false;
-    const ControlView &control = currentRoom.controls.at(index);
+    const ControlView &control = m_currentRoom.controls.at(index);
     if (std::find(types.begin(), types.end(), control.type) == types.end())
         return false;
     if (control.byteAddress < 0)
         return false;
-    const qint64 address = control.byteAddress / 2 + qint64(controlerOffset);
-    if (controlerOffset < 0 || address > 0xFFFF)
+    const qint64 address = ControlAddressing::recordRegister(control.byteAddress, m_controlerOffset);
+    if (m_controlerOffset < 0 || address > ControlAddressing::LastRegister)
         return false;
     info->type = control.type;
     info->address = int(address);
@@ -501,7 +514,7 @@ bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, i
     // controller's state.
     const auto release = [&] {
         if (signalAfterWrite)
-            emit ControlDataWriten(index);
+            acknowledge(index);
         return false;
     };
     ControlInfo info;
@@ -516,7 +529,7 @@ bool ControlerData::rewriteRecord(int index, std::initializer_list<int> types, i
         return release();
     SetDataInv(info.address, record);
     if (signalAfterWrite)
-        emit ControlDataWriten(index);
+        acknowledge(index);
     return true;
 }
 
@@ -595,7 +608,7 @@ void ControlerData::BoolClick(int bolIndex)
         return;
     ControlInfo info;
     if (!lookupControl(bolIndex, {ControlTypes::Bool}, &info) || info.readOnly) {
-        emit ControlDataWriten(bolIndex);
+        acknowledge(bolIndex);
         return;
     }
     rewriteRecord(
@@ -654,14 +667,14 @@ void ControlerData::ChangePaletteBright(int index, int r, int g, int b, int w)
         return;
     ControlInfo info;
     if (!lookupControl(index, {ControlTypes::Palette}, &info)) {
-        emit ControlDataWriten(index);
+        acknowledge(index);
         return;
     }
     QByteArray record;
     if (info.size > 0 && info.size <= MaxBlockBytes)
         record = GetDataInv(info.address, info.size);
     if (record.size() < info.size || record.isEmpty()) {
-        emit ControlDataWriten(index);
+        acknowledge(index);
         return;
     }
     const int values[4] = {r, g, b, w};
@@ -674,7 +687,7 @@ void ControlerData::ChangePaletteBright(int index, int r, int g, int b, int w)
         record[at] = char((quint8(record.at(at)) & 0x0E) | ((value & 0x0F) << 4) | (value >= 1 ? 1 : 0));
     }
     SetDataInv(info.address, record);
-    emit ControlDataWriten(index);
+    acknowledge(index);
 }
 
 void ControlerData::TextWriteControlChange(int bolIndex, QString text)
@@ -694,14 +707,14 @@ void ControlerData::TextWriteControlChange(int bolIndex, QString text)
 
 template <class Change> void ControlerData::roomLampCommand(Change change)
 {
-    if (!authorized)
+    if (!m_authorized)
         return;
-    QMutexLocker lock(&dataMutex);
-    if (!currentRoom.open)
+    QMutexLocker lock(&m_dataMutex);
+    if (!m_currentRoom.open)
         return;
     // Each visit gets the lamp's 8-byte record inside its block; a record that would run past the
     // block's data ends that block.
-    QList<SubsUpdate> work = ownedCopy(requestList);
+    QList<SubsUpdate> work = ownedCopy(m_requestList);
     bool changed = false;
     auto forEachLamp = [&work](auto visit) {
         for (SubsUpdate &block : work) {
@@ -719,8 +732,8 @@ template <class Change> void ControlerData::roomLampCommand(Change change)
     changed = change(forEachLamp);
     if (!changed)
         return;
-    requestList = work;
-    for (const SubsUpdate &block : qAsConst(requestList))
+    m_requestList = work;
+    for (const SubsUpdate &block : qAsConst(m_requestList))
         if (!block.data.isEmpty())
             SetDataInv(block.start, block.data);
 }
@@ -850,7 +863,7 @@ void ControlerData::DeleteSwitchInRoom(int swNumber)
 
 void ControlerData::globalArea(int byteInArea, int value, int extraByte, int extraValue)
 {
-    if (!authorized)
+    if (!m_authorized)
         return;
     const int base = baseRegister();
     if (base < 0)
@@ -866,7 +879,7 @@ void ControlerData::globalArea(int byteInArea, int value, int extraByte, int ext
 
 void ControlerData::heatArea(int value)
 {
-    if (!authorized)
+    if (!m_authorized)
         return;
     const int base = baseRegister();
     if (base < 0)
@@ -929,7 +942,7 @@ void ControlerData::Miniscene4InRoom(int room)
 
 void ControlerData::SaveGlobalMiniLight(int globalNumber, int miniNumber, int room)
 {
-    if (miniNumber <= 0 || !authorized)
+    if (miniNumber <= 0 || !m_authorized)
         return;
     const int base = baseRegister();
     if (base < 0)
@@ -976,14 +989,14 @@ void ControlerData::FloorHeatSave(int scnNum)
 void ControlerData::SinchronizeTime(uint time)
 {
     const int base = baseRegister();
-    if (authorized && base >= 0)
+    if (m_authorized && base >= 0)
         SetDataInv(base + ClockRegister, wordBytes(time, 4));
 }
 
 void ControlerData::WriteAlarm(int alarmId, char data)
 {
     const int base = baseRegister();
-    if (!authorized || base < 0)
+    if (!m_authorized || base < 0)
         return;
     QByteArray bytes;
     bytes.append(char(alarmId & 0xFF));
@@ -992,21 +1005,21 @@ void ControlerData::WriteAlarm(int alarmId, char data)
         return;
     // The header reports one message at a time, so the flags of the others are only as fresh as their last
     // report; the written flags become the message's state, so that a second change starts from the first.
-    QMutexLocker lock(&dataMutex);
-    QList<AlertStruct> messages = reservVariables.messages;
+    QMutexLocker lock(&m_dataMutex);
+    QList<AlertStruct> messages = m_reservVariables.messages;
     for (AlertStruct &message : messages) {
         if (message.id == quint8(alarmId)) {
             message.flags = quint8(data);
             break;
         }
     }
-    reservVariables.messages = messages;
+    m_reservVariables.messages = messages;
 }
 
 void ControlerData::WritePassword(int passw)
 {
     const int base = baseRegister();
-    if (authorized && base >= 0)
+    if (m_authorized && base >= 0)
         SetDataInv(base + PasswordRegister, wordBytes(quint32(passw), 4));
 }
 
@@ -1014,7 +1027,7 @@ void ControlerData::SoundStateChanged(int number, int state)
 {
     Q_UNUSED(number);
     const int base = baseRegister();
-    if (!authorized || base < 0)
+    if (!m_authorized || base < 0)
         return;
     QByteArray bytes = GetDataInv(base + SoundStateRegister, 2);
     if (bytes.size() < 2)
@@ -1043,27 +1056,27 @@ void ControlerData::SoundError(int number)
 void ControlerData::WriteSMS(QString text, int number)
 {
     const int base = baseRegister();
-    if (!authorized || base < 0 || number < 0 || number >= SceneSlots)
+    if (!m_authorized || base < 0 || number < 0 || number >= SceneSlots)
         return;
     SetDataInv(base + ScenesRegister + 8 * number, fixedText(text, 7, 8));
     QList<SceneName> names;
-    for (const SceneName &name : qAsConst(sceneNames))
+    for (const SceneName &name : qAsConst(m_sceneNames))
         names.append(name);
     if (number < names.size())
         names[number].name = text.left(7);
-    sceneNames = names;
+    m_sceneNames = names;
 }
 
 void ControlerData::WriteGlobalScene(int number)
 {
-    if (!authorized || number < 0 || number >= ActivatorRecords)
+    if (!m_authorized || number < 0 || number >= ActivatorRecords)
         return;
     GActivators activators;
     int base;
     {
-        QMutexLocker lock(&dataMutex);
-        activators = currentActivators;
-        base = controlerOffset;
+        QMutexLocker lock(&m_dataMutex);
+        activators = m_currentActivators;
+        base = m_controlerOffset;
     }
     if (base >= 0)
         SetDataInv(base + ActivatorsRegister + ActivatorRegisters * number, activators.toRecord());

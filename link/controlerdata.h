@@ -28,9 +28,9 @@ public:
     explicit ControlerData(QObject *parent = nullptr);
     ~ControlerData() override;
 
-    bool isAuthorized() const { return authorized; }
+    bool isAuthorized() const { return m_authorized; }
     // Any thread: whether the last status read on the current connection got its answer.
-    bool isAnswering() const { return answering; }
+    bool isAnswering() const { return m_answering; }
     // After this many exchanges in a row that got no answer at all, the connection is dropped and made
     // again: a controller that rebooted behind a half-open connection is found again at once.
     static constexpr int SilentExchangesBeforeReconnect = 3;
@@ -49,7 +49,9 @@ signals:
     void ReadyUpdateControls(QList<SubsUpdate> answer, int contOffset);
     void ReadyUpdateAlerts(ReservVariables currentVariables);
     void ReadyUpdateScenes(ScenesStruct currentScenes);
-    void ControlDataWriten(int index);
+    // A command for the control with this uid has finished (written, refused or failed); empty when the page
+    // was closed meanwhile.
+    void ControlDataWriten(QString uid);
     // False once a status read gets no usable answer on a connected socket (a hung or rebooting
     // controller keeps the connection open); true again with the first good read. Also false when
     // the connection is lost.
@@ -152,6 +154,7 @@ private:
         Signal
     };
 
+    void acknowledge(int index);
     bool lookupControl(int index, std::initializer_list<int> types, ControlInfo *info);
     bool mayCommand(int index, Refusal refusal);
     // Reads S bytes of the record, lets change edit them and writes them back.
@@ -170,23 +173,23 @@ private:
     void noteAnswer(bool answered);
 
 public:
-    QMutex dataMutex;
+    QMutex m_dataMutex;
 
 protected:
-    std::atomic<bool> authorized{false};
-    std::atomic<bool> terminateRequested{false};
-    bool scenesRequested = false;
-    int controlerOffset = -1;
-    quint16 keyX = 6407;
-    quint16 passKey = 9152;
-    quint16 requestCode = 24680;
-    RoomView currentRoom;
-    QList<SceneName> sceneNames;
-    QList<GActivators> sceneActivators;
-    GActivators currentActivators;
-    ReservVariables reservVariables;
-    QList<SubsUpdate> requestList;
-    bool headerSeen = false;
-    std::atomic<bool> answering{false};
-    int silentExchanges = 0;
+    std::atomic<bool> m_authorized{false};
+    std::atomic<bool> m_terminateRequested{false};
+    bool m_scenesRequested = false;
+    int m_controlerOffset = -1;
+    quint16 m_keyX = 6407;
+    quint16 m_passKey = 9152;
+    quint16 m_requestCode = 24680;
+    RoomView m_currentRoom;
+    QList<SceneName> m_sceneNames;
+    QList<GActivators> m_sceneActivators;
+    GActivators m_currentActivators;
+    ReservVariables m_reservVariables;
+    QList<SubsUpdate> m_requestList;
+    bool m_headerSeen = false;
+    std::atomic<bool> m_answering{false};
+    int m_silentExchanges = 0;
 };

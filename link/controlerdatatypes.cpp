@@ -21,6 +21,7 @@ RoomView RoomView::of(const BaseRoomV1 *room)
         ControlView entry;
         entry.index = i;
         if (control) {
+            entry.uid = control->uid();
             entry.type = control->controlType();
             entry.readOnly = control->isReadOnly();
             if (const auto *record = dynamic_cast<const DynamicControlV1 *>(control)) {

@@ -22,12 +22,14 @@ struct ControlRequest
     int readLength = 0; // bytes to read, even
     int dataOffset = 0; // 1 when the value starts in the high byte of its first register
     int type = 0;
+    QString uid; // the control's record, whatever its position when the block arrives
 };
 
 // What the link needs of one control of the open page, copied from its record on the GUI thread.
 struct ControlView
 {
     int index = 0;        // position in the page's control list
+    QString uid;          // the record's uid: acknowledgements name the control by it
     int type = 0;         // control type number
     int byteAddress = -1; // from the base register; negative: not bound to controller memory
     int readLength = 0;

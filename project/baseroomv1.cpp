@@ -5,6 +5,7 @@
 #include "boolcontrolv1.h"
 #include "btncontrolv1.h"
 #include "bytecontrolv1.h"
+#include "controladdressing.h"
 #include "controltypes.h"
 #include "dyntextcontrolv1.h"
 #include "heatcontrolv1.h"
@@ -338,7 +339,26 @@ void BaseRoomV1::applyBlocks(const QList<RegisterBlock> &blocks, int baseRegiste
 {
     if (blocks.isEmpty())
         return;
+    resetLinkedStates();
+    for (BaseControlV1 *control : qAsConst(m_controls)) {
+        if (control->isRemoved() || !control->isLive())
+            continue;
+        auto *record = dynamic_cast<DynamicControlV1 *>(control);
+        if (!record || record->byteAddress() < 0 || baseRegister < 0)
+            continue;
+        const qint64 reg = ControlAddressing::recordRegister(record->byteAddress(), baseRegister);
+        for (const RegisterBlock &block : blocks) {
+            if (block.bytes.isEmpty() || reg < block.first || reg >= block.end)
+                continue;
+            const qint64 position = (reg - block.first) * 2;
+            applyRecord(record, position >= block.bytes.size() ? QByteArray()
+                                                                : block.bytes.mid(int(position), record->readLength()));
+        }
+    }
+}
 
+void BaseRoomV1::resetLinkedStates()
+{
     // Switches and sensors have no record of their own: they show what the lamps report.
     for (BaseControlV1 *control : qAsConst(m_controls)) {
         const int type = control->controlType();
@@ -347,36 +367,21 @@ void BaseRoomV1::applyBlocks(const QList<RegisterBlock> &blocks, int baseRegiste
         else if (type == ControlTypes::Sensor)
             static_cast<SensorControlV1 *>(control)->setState(3);
     }
+}
 
-    for (BaseControlV1 *control : qAsConst(m_controls)) {
-        if (control->isRemoved() || !control->isLive())
-            continue;
-        auto *record = dynamic_cast<DynamicControlV1 *>(control);
-        if (!record || record->byteAddress() < 0 || baseRegister < 0)
-            continue;
-        // 64-bit: a hostile address plus the base register must not wrap.
-        const qint64 reg = record->byteAddress() / 2 + qint64(baseRegister);
-        for (const RegisterBlock &block : blocks) {
-            if (block.bytes.isEmpty() || reg < block.first || reg >= block.end)
-                continue;
-            const qint64 position = (reg - block.first) * 2;
-            if (position >= block.bytes.size())
-                record->setData(QByteArray());
-            else
-                record->setData(block.bytes.mid(int(position), record->readLength()));
-            if (!record->applyData() || control->controlType() != ControlTypes::Light)
-                continue;
-
-            auto *lamp = static_cast<LightControlV1 *>(record);
-            if (SensorControlV1 *sensor = sensorByNumber(lamp->linkSensor()))
-                sensor->setState(lamp->linkedSensorState());
-            if (lamp->linkScene() != 0) {
-                SwitchControlV1 *sw = switchByNumber(lamp->linkScene());
-                if (sw && sw->state() != 1) {
-                    sw->setState(1);
-                    sw->setLinkValue(lamp->linkedSceneValue());
-                }
-            }
+void BaseRoomV1::applyRecord(DynamicControlV1 *record, const QByteArray &bytes)
+{
+    record->setData(bytes);
+    if (!record->applyData() || record->controlType() != ControlTypes::Light)
+        return;
+    auto *lamp = static_cast<LightControlV1 *>(record);
+    if (SensorControlV1 *sensor = sensorByNumber(lamp->linkSensor()))
+        sensor->setState(lamp->linkedSensorState());
+    if (lamp->linkScene() != 0) {
+        SwitchControlV1 *sw = switchByNumber(lamp->linkScene());
+        if (sw && sw->state() != 1) {
+            sw->setState(1);
+            sw->setLinkValue(lamp->linkedSceneValue());
         }
     }
 }

@@ -18,6 +18,7 @@ class BoolControlV1;
 class BtnControlV1;
 class ByteControlV1;
 class DynTextControlV1;
+class DynamicControlV1;
 class HeatControlV1;
 class HSliderControlV1;
 class IpCamControlV1;
@@ -148,6 +149,10 @@ public:
     // Distributes one cycle of controller data to the live controls: each takes readLength bytes
     // from the block that holds its register (byteAddress / 2 + baseRegister) and decodes them.
     void applyBlocks(const QList<RegisterBlock> &blocks, int baseRegister);
+    // The two steps of applyBlocks for a caller that already knows which bytes belong to which record:
+    // switches and sensors forget what the lamps reported, then each record (in page order) takes its bytes.
+    void resetLinkedStates();
+    void applyRecord(DynamicControlV1 *record, const QByteArray &bytes);
 
 private:
     template <class T> T *place(const QString &name, const QString &textB, double posX, double posY);

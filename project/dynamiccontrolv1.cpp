@@ -3,7 +3,6 @@
 #include "controltypes.h"
 
 #include <QtGlobal>
-#include <limits>
 
 DynamicControlV1::DynamicControlV1() = default;
 
@@ -77,15 +76,6 @@ bool DynamicControlV1::readByTypeD(quint32 *value) const
         result = (result << 8) | quint8(v.at(i));
     *value = result;
     return true;
-}
-
-int DynamicControlV1::numberedAddress(int startRegister, int recordRegisters, int number)
-{
-    const qint64 reg = qint64(startRegister) + qint64(recordRegisters) * number;
-    const qint64 address = reg * 2 - qint64(recordRegisters) * 2;
-    if (address < std::numeric_limits<int>::min() || address > std::numeric_limits<int>::max())
-        return -1;
-    return int(address);
 }
 
 void DynamicControlV1::setAddressing(const ControlAddressing &addressing)

@@ -48,10 +48,6 @@ public:
     // False when the bytes are too few for that width.
     bool readByTypeD(quint32 *value) const;
 
-    // Byte address of a numbered record in an area starting at startRegister, each record
-    // recordRegisters long, numbered from 1; -1 when the result does not fit an int.
-    static int numberedAddress(int startRegister, int recordRegisters, int number);
-
     // The start registers of the project this record belongs to. Numbered records (lamps, heating
     // channels, lamp-bound palettes) derive their address again when these change.
     const ControlAddressing &addressing() const { return m_addressing; }

@@ -31,7 +31,7 @@ void HeatControlV1::setSwcNumber(int n)
 {
     m_swcNumber = n;
     // Two registers per heating channel.
-    setByteAddress(numberedAddress(addressing().heatStart(), 2, n));
+    setByteAddress(addressing().heatAddress(n));
 }
 
 bool HeatControlV1::applyData()

@@ -31,7 +31,7 @@ void LightControlV1::setLmpNumber(int n)
 {
     m_lmpNumber = n;
     // Four registers per lamp.
-    setByteAddress(numberedAddress(addressing().lightStart(), 4, n));
+    setByteAddress(addressing().lampAddress(n));
 }
 
 QString LightControlV1::currentImage() const

@@ -46,7 +46,7 @@ void PaletteControlV1::setLmpNumber(int n)
     const int own = wasBound ? m_ownAddress : byteAddress();
     setDataLength(32);
     // Four registers per lamp; the lamp's address must not become the palette's own.
-    DynamicControlV1::setByteAddress(numberedAddress(addressing().lightStart(), 4, n));
+    DynamicControlV1::setByteAddress(addressing().lampAddress(n));
     m_ownAddress = own;
 }
 

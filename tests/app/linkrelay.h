@@ -18,5 +18,5 @@ public:
 signals:
     void ReadyUpdateControls(QList<SubsUpdate> answer, int contOffset);
     void ReadyUpdateAlerts(ReservVariables currentVariables);
-    void ControlDataWriten(int index);
+    void ControlDataWriten(QString uid);
 };

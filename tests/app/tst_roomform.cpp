@@ -1,6 +1,7 @@
 // The room page end to end: the main window opens a project against the controller simulator on 127.0.0.1, the
 // test touches the page through mouse events on the view and reads the controller's memory back.
 
+#include "bytecontrolv1.h"
 #include "controlerdata.h"
 #include "controlimages.h"
 #include "extboolbutton.h"
@@ -36,6 +37,7 @@
 #include "panelwindow.h"
 #include "projectbuilder.h"
 #include "projectstorage.h"
+#include "roomconstantsv1.h"
 #include "roomformv1.h"
 #include "scenecontrolv1.h"
 #include "savescenedialog.h"
@@ -187,6 +189,8 @@ private slots:
     void byteControlAndValueButtonWriteTheirValues();
     void allOnAndOffActOnTheRoomOrTheHouse();
     void tilesLeadToTheirPages();
+    void leavingTheScenesPageStopsTheScenesPolls();
+    void acknowledgementForAControlTakenOffThePageIsIgnored();
     // Stops the simulator: keep it last.
     void statusIconTurnsAfterTenSecondsWithoutController();
 
@@ -519,8 +523,8 @@ void TestRoomForm::busyMarkLastsUntilTheWriteIsReported()
     QObject context;
     connect(
         link, &ControlerData::ControlDataWriten, &context,
-        [&](int index) {
-            if (index == 0)
+        [&](const QString &uid) {
+            if (uid == lamp(0)->uid())
                 written = true;
         },
         Qt::QueuedConnection);
@@ -827,8 +831,8 @@ void TestRoomForm::refusedCommandsLeaveTheControllersState()
     // Every refusal is answered (the lamp touch, two slider steps); the marked dimmer is released and shows the
     // controller's level again.
     QTRY_VERIFY_WITH_TIMEOUT(written.count() >= 3, 5000);
-    QCOMPARE(written.at(0).first().toInt(), 1);
-    QCOMPARE(written.last().first().toInt(), 0);
+    QCOMPARE(written.at(0).first().toString(), lamp(1)->uid());
+    QCOMPARE(written.last().first().toString(), lamp(0)->uid());
     QTRY_VERIFY_WITH_TIMEOUT(!lamp(0)->dataValid(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(ceiling->level(), 3, 5000);
     QCOMPARE(ceiling->opacity(), 1.0);
@@ -1194,6 +1198,90 @@ void TestRoomForm::statusIconTurnsAfterTenSecondsWithoutController()
     QCOMPARE(online->shownImage(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(online->shownImage(), 1, ExtStatusWidget::AwayDelayMs);
     QCOMPARE(online->image(), ControlImages::image(QStringLiteral("img/piroff.png")));
+}
+
+void TestRoomForm::leavingTheScenesPageStopsTheScenesPolls()
+{
+    ControlerData *link = &NCoreApp::instance()->controler();
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    QTRY_VERIFY_WITH_TIMEOUT(!link->getRequest().isEmpty(), 5000);
+    int scenes = 0;
+    QObject context;
+    connect(link, &ControlerData::ReadyUpdateScenes, &context, [&scenes] { ++scenes; }, Qt::QueuedConnection);
+    LinkRelay relay(link);
+    QSignalSpy ticks(&relay, &LinkRelay::ReadyUpdateAlerts);
+
+    stack->setCurrentIndex(RoomConstantsV1::scenes);
+    QTRY_VERIFY_WITH_TIMEOUT(scenes > 0, 5000);
+    // The scenes page took the room page's place in the link: no control is polled.
+    QVERIFY(link->getRequest().isEmpty());
+
+    // Another page that is not a room: once the close has reached the link (a tick later), no tick reads the
+    // scenes area any more.
+    stack->setCurrentIndex(RoomConstantsV1::info);
+    ticks.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+    const int afterClose = scenes;
+    ticks.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 4, 5000);
+    QCOMPARE(scenes, afterClose);
+    QVERIFY(link->getRequest().isEmpty());
+
+    stack->setCurrentIndex(m_pageIndex);
+    QVERIFY(m_page->isLive());
+    QTRY_VERIFY_WITH_TIMEOUT(!link->getRequest().isEmpty(), 5000);
+}
+
+void TestRoomForm::acknowledgementForAControlTakenOffThePageIsIgnored()
+{
+    constexpr int ExtraRegister = 392; // byte address 784
+    ControlerData *link = &NCoreApp::instance()->controler();
+    BaseRoomV1 *room = m_page->room();
+    QVERIFY(setReg(ExtraRegister, 0));
+    ByteControlV1 *extra = room->addByteCnt(QStringLiteral("extra"), QStringLiteral("Extra"), 80, 10);
+    extra->setByteAddress(784);
+    m_page->reloadRoom();
+    auto *extraWidget = qobject_cast<ExtByteControl *>(m_page->widgetOf(extra));
+    QVERIFY(extraWidget);
+    const QString uid = extra->uid();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->isStale() && link->isAuthorized(), 5000);
+    int acknowledged = 0;
+    QObject context;
+    connect(
+        link, &ControlerData::ControlDataWriten, &context,
+        [&](const QString &written) { acknowledged += written == uid ? 1 : 0; }, Qt::QueuedConnection);
+
+    // The value goes out and the control is taken off the page before its acknowledgement comes back.
+    emit extraWidget->ValueChange(42);
+    QVERIFY(extra->dataValid());
+    extra->setIsRemoved(true);
+    m_page->reloadRoom();
+    QVERIFY(!m_page->widgetOf(uid));
+    QTRY_COMPARE_WITH_TIMEOUT(acknowledged, 1, 5000);
+    // The command reached the controller where the control was; its acknowledgement changed nothing on the page.
+    QTRY_COMPARE_WITH_TIMEOUT(reg(ExtraRegister) & 0xff, 42, 5000);
+    for (BaseControlV1 *control : room->controls()) {
+        if (control->isRemoved())
+            continue;
+        if (control->isLive())
+            QVERIFY2(!static_cast<DynamicControlV1 *>(control)->dataValid(), qPrintable(control->name()));
+        if (NGraphicsWidget *shown = m_page->widgetOf(control))
+            QCOMPARE(shown->opacity(), 1.0);
+    }
+    // Nor does one for a uid the page never had.
+    m_page->ControlDataWriten(QStringLiteral("never-on-this-page"));
+    m_page->ControlDataWriten(QString());
+
+    // The page goes on working: a touch is marked, written and released as before.
+    auto *level = widget<ExtByteControl>("level");
+    QVERIFY(setReg(ByteRegister, 51));
+    QTRY_COMPARE_WITH_TIMEOUT(level->value(), 20.0, 5000);
+    emit level->ValueChange(60);
+    QVERIFY(static_cast<DynamicControlV1 *>(room->controlByUid(level->objectName()))->dataValid());
+    QTRY_COMPARE_WITH_TIMEOUT(reg(ByteRegister) & 0xff, 60, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!static_cast<DynamicControlV1 *>(room->controlByUid(level->objectName()))->dataValid(),
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(level->opacity(), 1.0, 5000);
 }
 
 QTEST_MAIN(TestRoomForm)

@@ -196,7 +196,8 @@ void TestControlerData::startLink(int periodMs)
         link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
         Qt::QueuedConnection);
     connect(
-        link, &ControlerData::ControlDataWriten, this, [this](int index) { written.append(index); },
+        link, &ControlerData::ControlDataWriten, this,
+        [this](const QString &uid) { written.append(uid.isEmpty() ? -1 : room->indexOfUid(uid)); },
         Qt::QueuedConnection);
     connect(
         link, &ControlerData::controlerAnswering, this, [this](bool answering) { answers.append(answering); },
@@ -253,7 +254,13 @@ void TestControlerData::blocksGroupControlsIntoReadsOfAtMost248Bytes()
     QFETCH(QString, controls);
     QFETCH(QString, blocks);
     fillRoom(room, controls);
-    QCOMPARE(describe(ControlerData::buildRequestList(room, offset)), blocks);
+    const QList<SubsUpdate> built = ControlerData::buildRequestList(room, offset);
+    QCOMPARE(describe(built), blocks);
+    // Each request names its record: the page finds it by uid whatever its position when the poll arrives.
+    for (const SubsUpdate &block : built) {
+        for (const ControlRequest &request : block.controls)
+            QCOMPARE(request.uid, room->controlAt(request.index)->uid());
+    }
 }
 
 void TestControlerData::activatorRecordMapsToValueBytes()
@@ -997,7 +1004,8 @@ void TestControlerData::everyBusyMarkIsReleased()
         else
             QMetaObject::invokeMethod(link, name.constData(), Qt::DirectConnection, Q_ARG(int, index));
     });
-    QTRY_COMPARE(written, QList<int>{index});
+    // An index past the page names no control: the acknowledgement still comes, without a uid.
+    QTRY_COMPARE(written, QList<int>{room->controlAt(index) ? index : -1});
     for (const QByteArray &frame : server->requests())
         QVERIFY2(!isWrite(frame), frame.toHex().constData());
 }
