@@ -161,7 +161,7 @@ void ControlerData::TimerCNT()
     if (header.size() < HeaderBytes) {
         // No command goes out on the strength of an answer that no longer comes.
         authorized = false;
-        const bool silent = !lastExchangeAnswered;
+        const bool silent = !m_lastExchangeAnswered;
         noteAnswer(false);
         if (silent && ++silentExchanges >= SilentExchangesBeforeReconnect) {
             silentExchanges = 0;
