@@ -1,6 +1,6 @@
 #include "controlimages.h"
 
-#include "controlslog.h"
+#include "controlslogging.h"
 
 #include "nimagecache.h"
 

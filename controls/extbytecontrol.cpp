@@ -22,7 +22,7 @@ public:
     bool showRound = true;
 };
 
-ExtByteControl::ExtByteControl(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtByteControlPrivate)
+ExtByteControl::ExtByteControl(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtByteControlPrivate>())
 {
     d->grid = new NGridLayout;
     setMargins(3, 3, 3, 3);
@@ -52,10 +52,7 @@ ExtByteControl::ExtByteControl(QGraphicsItem *parent) : NBaseWidget(parent), d(n
     connect(d->editor, &NComboNumericWidget::valueChanged, this, &ExtByteControl::editorChanged);
 }
 
-ExtByteControl::~ExtByteControl()
-{
-    delete d;
-}
+ExtByteControl::~ExtByteControl() = default;
 
 void ExtByteControl::setControl(const ByteControlV1 *record)
 {

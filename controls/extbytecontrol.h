@@ -6,6 +6,8 @@
 #include "ibytecontrol.h"
 #include "nbasewidget.h"
 
+#include <memory>
+
 class ByteControlV1;
 class NComboNumericWidget;
 class NGridLayout;
@@ -43,5 +45,5 @@ signals:
 private:
     void editorChanged(double value);
 
-    ExtByteControlPrivate *d;
+    const std::unique_ptr<ExtByteControlPrivate> d;
 };

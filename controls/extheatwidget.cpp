@@ -34,7 +34,7 @@ public:
     bool showRound = true;
 };
 
-ExtHeatWidget::ExtHeatWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtHeatWidgetPrivate)
+ExtHeatWidget::ExtHeatWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtHeatWidgetPrivate>())
 {
     d->grid = new NGridLayout;
     setMargins(3, 3, 3, 3);
@@ -78,10 +78,7 @@ ExtHeatWidget::ExtHeatWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new
     connect(d->editor, &NComboNumericWidget::valueChanged, this, &ExtHeatWidget::editorChanged);
 }
 
-ExtHeatWidget::~ExtHeatWidget()
-{
-    delete d;
-}
+ExtHeatWidget::~ExtHeatWidget() = default;
 
 void ExtHeatWidget::setControl(const HeatControlV1 *record)
 {

@@ -5,6 +5,8 @@
 
 #include "nbasewidget.h"
 
+#include <memory>
+
 class HeatControlV1;
 class NComboNumericWidget;
 class NGridLayout;
@@ -45,5 +47,5 @@ signals:
 private:
     void editorChanged(double value);
 
-    ExtHeatWidgetPrivate *d;
+    const std::unique_ptr<ExtHeatWidgetPrivate> d;
 };

@@ -45,12 +45,9 @@ public:
     }
 };
 
-ExtLightWidget::ExtLightWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtLightWidgetPrivate) {}
+ExtLightWidget::ExtLightWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtLightWidgetPrivate>()) {}
 
-ExtLightWidget::~ExtLightWidget()
-{
-    delete d;
-}
+ExtLightWidget::~ExtLightWidget() = default;
 
 void ExtLightWidget::setControl(const LightControlV1 *record)
 {

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QImage>
 
+#include <memory>
+
 class LightControlV1;
 class ExtLightWidgetPrivate;
 
@@ -74,5 +76,5 @@ private:
     void slideTo(qreal y);
     QSizeF captionSize() const;
 
-    ExtLightWidgetPrivate *d;
+    const std::unique_ptr<ExtLightWidgetPrivate> d;
 };

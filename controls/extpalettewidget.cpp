@@ -24,12 +24,9 @@ public:
     bool barDragging = false;
 };
 
-ExtPaletteWidget::ExtPaletteWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtPaletteWidgetPrivate) {}
+ExtPaletteWidget::ExtPaletteWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtPaletteWidgetPrivate>()) {}
 
-ExtPaletteWidget::~ExtPaletteWidget()
-{
-    delete d;
-}
+ExtPaletteWidget::~ExtPaletteWidget() = default;
 
 void ExtPaletteWidget::setControl(const PaletteControlV1 *record)
 {

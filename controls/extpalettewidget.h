@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <memory>
+
 class PaletteControlV1;
 class ExtPaletteWidgetPrivate;
 
@@ -52,5 +54,5 @@ private:
     void pickWheel(const QPointF &point);
     void pickBar(const QPointF &point);
 
-    ExtPaletteWidgetPrivate *d;
+    const std::unique_ptr<ExtPaletteWidgetPrivate> d;
 };

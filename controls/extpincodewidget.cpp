@@ -18,7 +18,7 @@ public:
     QFont padFont;
 };
 
-ExtPincodeWidget::ExtPincodeWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtPincodeWidgetPrivate)
+ExtPincodeWidget::ExtPincodeWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtPincodeWidgetPrivate>())
 {
     setMargins(4, 4, 4, 4);
     d->grid = new NGridLayout;
@@ -69,10 +69,7 @@ ExtPincodeWidget::ExtPincodeWidget(QGraphicsItem *parent) : NBaseWidget(parent),
     connect(enter, &NBaseWidget::clicked, this, &ExtPincodeWidget::pressEnter);
 }
 
-ExtPincodeWidget::~ExtPincodeWidget()
-{
-    delete d;
-}
+ExtPincodeWidget::~ExtPincodeWidget() = default;
 
 void ExtPincodeWidget::setControl(const PincodeControlV1 *record)
 {

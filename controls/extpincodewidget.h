@@ -5,6 +5,8 @@
 
 #include "nbasewidget.h"
 
+#include <memory>
+
 class PincodeControlV1;
 class ExtToolWidget;
 class NGridLayout;
@@ -43,5 +45,5 @@ signals:
     void ValueChange(int value);
 
 private:
-    ExtPincodeWidgetPrivate *d;
+    const std::unique_ptr<ExtPincodeWidgetPrivate> d;
 };

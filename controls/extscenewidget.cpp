@@ -36,7 +36,7 @@ QColor recordColour(const QString &name)
 }
 } // namespace
 
-ExtSceneWidget::ExtSceneWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtSceneWidgetPrivate)
+ExtSceneWidget::ExtSceneWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtSceneWidgetPrivate>())
 {
     setMargins(4, 4, 4, 4);
     d->grid = new NGridLayout;
@@ -54,10 +54,7 @@ ExtSceneWidget::ExtSceneWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(n
     connect(d->chooser, &NComboTextWidget::valueEdited, this, &ExtSceneWidget::renamed);
 }
 
-ExtSceneWidget::~ExtSceneWidget()
-{
-    delete d;
-}
+ExtSceneWidget::~ExtSceneWidget() = default;
 
 void ExtSceneWidget::setControl(const SceneControlV1 *record)
 {

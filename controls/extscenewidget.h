@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
+
 class SceneControlV1;
 class NComboTextWidget;
 class NGridLayout;
@@ -50,5 +52,5 @@ private:
     void chosen(int index);
     void renamed(const QString &name, int index);
 
-    ExtSceneWidgetPrivate *d;
+    const std::unique_ptr<ExtSceneWidgetPrivate> d;
 };

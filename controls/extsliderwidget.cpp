@@ -23,15 +23,12 @@ public:
 };
 
 ExtSliderWidget::ExtSliderWidget(int orientation, QGraphicsItem *parent)
-    : NBaseWidget(parent), d(new ExtSliderWidgetPrivate)
+    : NBaseWidget(parent), d(std::make_unique<ExtSliderWidgetPrivate>())
 {
     d->orientation = orientation == Vertical ? Vertical : Horizontal;
 }
 
-ExtSliderWidget::~ExtSliderWidget()
-{
-    delete d;
-}
+ExtSliderWidget::~ExtSliderWidget() = default;
 
 template <typename Record> void ExtSliderWidget::configure(const Record *record)
 {

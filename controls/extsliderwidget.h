@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <memory>
+
 class HSliderControlV1;
 class VSliderControlV1;
 class ExtSliderWidgetPrivate;
@@ -63,5 +65,5 @@ private:
     double snapped(double value) const;
     void jumpTo(const QPointF &point);
 
-    ExtSliderWidgetPrivate *d;
+    const std::unique_ptr<ExtSliderWidgetPrivate> d;
 };

@@ -31,7 +31,7 @@ public:
     bool showRound = false;
 };
 
-ExtTextWidget::ExtTextWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtTextWidgetPrivate)
+ExtTextWidget::ExtTextWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtTextWidgetPrivate>())
 {
     d->grid = new NGridLayout;
     d->grid->setHorizontalPadding(1);
@@ -66,10 +66,7 @@ ExtTextWidget::ExtTextWidget(QGraphicsItem *parent) : NBaseWidget(parent), d(new
     setEditable(false);
 }
 
-ExtTextWidget::~ExtTextWidget()
-{
-    delete d;
-}
+ExtTextWidget::~ExtTextWidget() = default;
 
 template <typename Record> void ExtTextWidget::configure(const Record *record)
 {

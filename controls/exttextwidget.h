@@ -5,6 +5,8 @@
 
 #include "nbasewidget.h"
 
+#include <memory>
+
 class TextControlV1;
 class DynTextControlV1;
 class NFlickableTextEdit;
@@ -54,5 +56,5 @@ public slots:
 private:
     template <typename Record> void configure(const Record *record);
 
-    ExtTextWidgetPrivate *d;
+    const std::unique_ptr<ExtTextWidgetPrivate> d;
 };

@@ -22,17 +22,14 @@ public:
     }
 };
 
-ExtToolWidget::ExtToolWidget(bool framed, QGraphicsItem *parent) : NBaseWidget(parent), d(new ExtToolWidgetPrivate)
+ExtToolWidget::ExtToolWidget(bool framed, QGraphicsItem *parent) : NBaseWidget(parent), d(std::make_unique<ExtToolWidgetPrivate>())
 {
     d->framed = framed;
     setMargins(5, 5, 5, 5);
     setCornerRadius(10);
 }
 
-ExtToolWidget::~ExtToolWidget()
-{
-    delete d;
-}
+ExtToolWidget::~ExtToolWidget() = default;
 
 bool ExtToolWidget::isFramed() const
 {

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QImage>
 
+#include <memory>
+
 class ExtToolWidgetPrivate;
 
 class ExtToolWidget : public NBaseWidget
@@ -39,5 +41,5 @@ public:
 private:
     void layoutFor(const QSizeF &size, QRectF *imageRect, QRectF *captionRect) const;
 
-    ExtToolWidgetPrivate *d;
+    const std::unique_ptr<ExtToolWidgetPrivate> d;
 };

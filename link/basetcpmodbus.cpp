@@ -35,69 +35,69 @@ bool BaseTCPModbus::stopThread(unsigned long waitMs)
     if (!wait(waitMs))
         return false;
     // Pairs with the release at the end of run().
-    (void)runFinished.load(std::memory_order_acquire);
+    (void)m_runFinished.load(std::memory_order_acquire);
     return true;
 }
 
 void BaseTCPModbus::setTimingsForTesting(int waitLimitMs, int minuteMs)
 {
     if (waitLimitMs > 0)
-        this->waitLimitMs = waitLimitMs;
+        m_waitLimitMs = waitLimitMs;
     if (minuteMs > 0)
-        this->minuteMs = minuteMs;
+        m_minuteMs = minuteMs;
 }
 
 void BaseTCPModbus::run()
 {
-    mainTimer = new QTimer;
-    mainTimer->setInterval(updateTimeout);
-    connect(mainTimer, &QTimer::timeout, this, &BaseTCPModbus::TimerCNT);
-    reconnectTimer = new QTimer;
-    reconnectTimer->setInterval(minuteMs);
-    connect(reconnectTimer, &QTimer::timeout, this, &BaseTCPModbus::reconnectTimeout);
-    socket = new QTcpSocket;
-    connect(socket, &QAbstractSocket::errorOccurred, this, &BaseTCPModbus::slotError);
-    connect(socket, &QAbstractSocket::stateChanged, this, &BaseTCPModbus::slotChanged);
+    m_mainTimer = new QTimer;
+    m_mainTimer->setInterval(m_updateTimeout);
+    connect(m_mainTimer, &QTimer::timeout, this, &BaseTCPModbus::TimerCNT);
+    m_reconnectTimer = new QTimer;
+    m_reconnectTimer->setInterval(m_minuteMs);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &BaseTCPModbus::reconnectTimeout);
+    m_socket = new QTcpSocket;
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &BaseTCPModbus::slotError);
+    connect(m_socket, &QAbstractSocket::stateChanged, this, &BaseTCPModbus::slotChanged);
 
     connectToControler();
     exec();
 
-    mainTimer->stop();
-    reconnectTimer->stop();
-    socket->disconnectFromHost();
-    socket->abort();
-    socket->close();
-    QTimer *rt = reconnectTimer;
-    QTimer *mt = mainTimer;
-    QTcpSocket *s = socket;
-    reconnectTimer = nullptr;
-    mainTimer = nullptr;
-    socket = nullptr;
+    m_mainTimer->stop();
+    m_reconnectTimer->stop();
+    m_socket->disconnectFromHost();
+    m_socket->abort();
+    m_socket->close();
+    QTimer *rt = m_reconnectTimer;
+    QTimer *mt = m_mainTimer;
+    QTcpSocket *s = m_socket;
+    m_reconnectTimer = nullptr;
+    m_mainTimer = nullptr;
+    m_socket = nullptr;
     delete rt;
     delete mt;
     s->disconnect(this);
     delete s;
-    runFinished.store(true, std::memory_order_release);
+    m_runFinished.store(true, std::memory_order_release);
 }
 
 bool BaseTCPModbus::isSocketConnected() const
 {
-    return socket && socket->state() == QAbstractSocket::ConnectedState;
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void BaseTCPModbus::slotError(QAbstractSocket::SocketError err)
 {
     // A wait that ran out is no fault of the connection: the next exchange drops what came late.
-    if (err == QAbstractSocket::SocketTimeoutError || !socket)
+    if (err == QAbstractSocket::SocketTimeoutError || !m_socket)
         return;
-    qCDebug(lcLink) << "socket error" << err << socket->errorString();
-    socket->abort();
+    qCDebug(lcLink) << "socket error" << err << m_socket->errorString();
+    m_socket->abort();
 }
 
 void BaseTCPModbus::slotChanged(QAbstractSocket::SocketState socket_state)
 {
     socketStateHook(socket_state);
-    emit controlerStateChanged(socket_state, connectedAddress);
+    emit controlerStateChanged(socket_state, m_connectedAddress);
 }
 
 void BaseTCPModbus::TimerCNT() {}
@@ -109,64 +109,64 @@ void BaseTCPModbus::socketStateHook(QAbstractSocket::SocketState state)
 
 void BaseTCPModbus::applyReconnectRule(QAbstractSocket::SocketState state)
 {
-    if (!reconnectTimer)
+    if (!m_reconnectTimer)
         return;
-    minuteCounter = 0;
-    if (state == QAbstractSocket::ConnectedState && reconnectMinutes >= 1)
-        reconnectTimer->start(minuteMs);
+    m_minuteCounter = 0;
+    if (state == QAbstractSocket::ConnectedState && m_reconnectMinutes >= 1)
+        m_reconnectTimer->start(m_minuteMs);
     else
-        reconnectTimer->stop();
+        m_reconnectTimer->stop();
 }
 
 void BaseTCPModbus::reconnectTimeout()
 {
-    if (++minuteCounter < reconnectMinutes)
+    if (++m_minuteCounter < m_reconnectMinutes)
         return;
-    minuteCounter = 0;
+    m_minuteCounter = 0;
     reconnectToControler();
 }
 
 void BaseTCPModbus::reconnectToControler()
 {
-    if (!socket)
+    if (!m_socket)
         return;
     stopMainTimer();
-    connectToAddress(connectedAddress == 2 ? 2 : 1);
+    connectToAddress(m_connectedAddress == 2 ? 2 : 1);
     startMainTimer();
 }
 
 void BaseTCPModbus::connectToControler()
 {
-    if (!socket)
+    if (!m_socket)
         return;
     stopMainTimer();
     if (connectToAddress(1))
-        connectedAddress = 1;
+        m_connectedAddress = 1;
     else if (connectToAddress(2))
-        connectedAddress = 2;
+        m_connectedAddress = 2;
     else
-        connectedAddress = 0;
+        m_connectedAddress = 0;
     startMainTimer();
 }
 
 bool BaseTCPModbus::connectToAddress(int which)
 {
-    connectedAddress = which;
-    const QAbstractSocket::SocketState state = socket->state();
+    m_connectedAddress = which;
+    const QAbstractSocket::SocketState state = m_socket->state();
     if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::ConnectingState) {
-        socket->disconnectFromHost();
+        m_socket->disconnectFromHost();
         // A peer that does not close in time must not keep the old connection half alive.
-        if (socket->state() != QAbstractSocket::UnconnectedState && !socket->waitForDisconnected(waitLimitMs))
-            socket->abort();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState && !m_socket->waitForDisconnected(m_waitLimitMs))
+            m_socket->abort();
     }
-    socket->connectToHost(which == 2 ? ipAdress2 : ipAdress, quint16(port), QIODevice::ReadWrite,
+    m_socket->connectToHost(which == 2 ? m_ipAdress2 : m_ipAdress, quint16(m_port), QIODevice::ReadWrite,
                           QAbstractSocket::AnyIPProtocol);
-    socket->waitForConnected(waitLimitMs);
-    if (socket->state() == QAbstractSocket::ConnectedState)
+    m_socket->waitForConnected(m_waitLimitMs);
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
         return true;
     // Leave no attempt pending behind a failed wait.
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        socket->abort();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
     return false;
 }
 
@@ -175,64 +175,64 @@ void BaseTCPModbus::SetUpdateTimeout(int updtm)
     if (updtm < 100 || updtm > 2000)
         return;
     // Kept before the thread has made its timer: run() starts the timer with it.
-    updateTimeout = updtm;
-    if (!mainTimer)
+    m_updateTimeout = updtm;
+    if (!m_mainTimer)
         return;
-    if (mainTimer->isActive())
-        mainTimer->start(updtm);
+    if (m_mainTimer->isActive())
+        m_mainTimer->start(updtm);
     else
-        mainTimer->setInterval(updtm);
+        m_mainTimer->setInterval(updtm);
 }
 
 void BaseTCPModbus::startMainTimer()
 {
-    if (mainTimer)
-        mainTimer->start(updateTimeout);
+    if (m_mainTimer)
+        m_mainTimer->start(m_updateTimeout);
 }
 
 void BaseTCPModbus::stopMainTimer()
 {
-    if (mainTimer)
-        mainTimer->stop();
+    if (m_mainTimer)
+        m_mainTimer->stop();
 }
 
 void BaseTCPModbus::setIpAdressAndPort(QString address, int port)
 {
-    ipAdress = address;
-    this->port = port;
+    m_ipAdress = address;
+    m_port = port;
 }
 
 void BaseTCPModbus::setIpAdress2(QString address)
 {
-    ipAdress2 = address;
+    m_ipAdress2 = address;
 }
 
 void BaseTCPModbus::setReadTransactionID(int transactionId)
 {
-    readTransactionId = transactionId;
+    m_readTransactionId = transactionId;
 }
 
 void BaseTCPModbus::setWriteTransactionID(int transactionId)
 {
-    writeTransactionId = transactionId;
+    m_writeTransactionId = transactionId;
 }
 
 void BaseTCPModbus::setReadFunctionMB(int function)
 {
     if (function == 3 || function == 4)
-        readFunctionMB = quint8(function);
+        m_readFunctionMB = quint8(function);
 }
 
 void BaseTCPModbus::setIsDebugModbus(bool value)
 {
-    isDebugModbus = value;
+    m_isDebugModbus = value;
 }
 
 void BaseTCPModbus::setReconnectOnTime(int minutes)
 {
-    reconnectMinutes = minutes;
-    if (socket)
-        applyReconnectRule(socket->state());
+    m_reconnectMinutes = minutes;
+    if (m_socket)
+        applyReconnectRule(m_socket->state());
 }
 
 void BaseTCPModbus::discardStaleBytes()
@@ -241,20 +241,20 @@ void BaseTCPModbus::discardStaleBytes()
     // overlong reply); taking it as the start of the next reply would shift every block.
     // The kernel is asked first, so the usual case (nothing left) costs no wait at all.
     for (int round = 0; round < 16; ++round) {
-        if (socket->bytesAvailable() > 0) {
-            const QByteArray stale = socket->readAll();
+        if (m_socket->bytesAvailable() > 0) {
+            const QByteArray stale = m_socket->readAll();
             qCDebug(lcLink) << "discarding" << stale.size() << "stale bytes";
             continue;
         }
-        if (socket->state() != QAbstractSocket::ConnectedState || pendingInKernel() <= 0 ||
-            !socket->waitForReadyRead(0))
+        if (m_socket->state() != QAbstractSocket::ConnectedState || pendingInKernel() <= 0 ||
+            !m_socket->waitForReadyRead(0))
             return;
     }
 }
 
 int BaseTCPModbus::pendingInKernel() const
 {
-    const qintptr fd = socket->socketDescriptor();
+    const qintptr fd = m_socket->socketDescriptor();
     if (fd < 0)
         return 0;
 #ifdef Q_OS_WIN
@@ -269,33 +269,34 @@ int BaseTCPModbus::pendingInKernel() const
 
 QByteArray BaseTCPModbus::exchange(const QByteArray &request)
 {
-    lastExchangeAnswered = false;
+    m_lastExchangeAnswered = false;
     discardStaleBytes();
-    if (!socket || socket->state() == QAbstractSocket::UnconnectedState)
+    if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)
         return QByteArray();
-    socket->write(request);
-    socket->flush();
+    m_socket->write(request);
+    m_socket->flush();
 
     QElapsedTimer clock;
     clock.start();
     ModbusReplyAssembler reply;
     while (reply.state() == ModbusReplyAssembler::Incomplete) {
-        if (socket->bytesAvailable() <= 0) {
-            const int left = waitLimitMs - int(clock.elapsed());
-            if (left <= 0 || socket->state() != QAbstractSocket::ConnectedState || !socket->waitForReadyRead(left)) {
+        if (m_socket->bytesAvailable() <= 0) {
+            const int left = m_waitLimitMs - int(clock.elapsed());
+            if (left <= 0 || m_socket->state() != QAbstractSocket::ConnectedState ||
+                !m_socket->waitForReadyRead(left)) {
                 if (!reply.frame().isEmpty())
                     qCDebug(lcLink) << "incomplete reply," << reply.frame().size() << "bytes arrived";
                 return QByteArray();
             }
             continue;
         }
-        if (reply.append(socket->read(reply.missing())) == ModbusReplyAssembler::Malformed) {
+        if (reply.append(m_socket->read(reply.missing())) == ModbusReplyAssembler::Malformed) {
             qCDebug(lcLink) << "reply is not a Modbus TCP frame:" << reply.frame().toHex(' ');
-            socket->readAll();
+            m_socket->readAll();
             return QByteArray();
         }
     }
-    lastExchangeAnswered = true;
+    m_lastExchangeAnswered = true;
     return reply.frame();
 }
 
@@ -308,7 +309,7 @@ QByteArray BaseTCPModbus::GetDataInv(int address, int count)
     QByteArray result;
     if (count > 0 && isSocketConnected()) {
         const QByteArray request =
-            ModbusFrame::readRequest(quint16(readTransactionId), readFunctionMB, address, count / 2);
+            ModbusFrame::readRequest(quint16(m_readTransactionId), m_readFunctionMB, address, count / 2);
         const QByteArray reply = exchange(request);
         if (!reply.isEmpty()) {
             result = ModbusFrame::readReplyImage(request, reply);
@@ -317,7 +318,7 @@ QByteArray BaseTCPModbus::GetDataInv(int address, int count)
                                 << reply.toHex(' ');
         }
     }
-    if (isDebugModbus)
+    if (m_isDebugModbus)
         qCWarning(lcLink).noquote() << QStringLiteral("GetDataInv address: ") + QString::number(address) +
                                            QStringLiteral("\ncount: ") + QString::number(count) +
                                            QStringLiteral("\ndata: ") + QString::fromLatin1(result.toHex(' ')) +
@@ -327,10 +328,10 @@ QByteArray BaseTCPModbus::GetDataInv(int address, int count)
 
 bool BaseTCPModbus::SetDataInv(int address, QByteArray data)
 {
-    if (data.size() > MaxTransferBytes || data.size() % 2 || data.isEmpty() || !socket ||
-        socket->state() == QAbstractSocket::UnconnectedState)
+    if (data.size() > MaxTransferBytes || data.size() % 2 || data.isEmpty() || !m_socket ||
+        m_socket->state() == QAbstractSocket::UnconnectedState)
         return false;
-    const QByteArray request = ModbusFrame::writeRequest(quint16(writeTransactionId), address, data);
+    const QByteArray request = ModbusFrame::writeRequest(quint16(m_writeTransactionId), address, data);
     const QByteArray reply = exchange(request);
     if (reply.isEmpty())
         return false;

@@ -33,11 +33,11 @@ public:
     // True when the controller acknowledged the write.
     bool SetDataInv(int address, QByteArray data);
 
-    int getUpdateTimeout() const { return updateTimeout; }
-    int getConnectedAddress() const { return connectedAddress; }
-    int getReadFunctionMB() const { return readFunctionMB; }
-    int getReconnectMinutes() const { return reconnectMinutes; }
-    int getMinuteCounter() const { return minuteCounter; }
+    int getUpdateTimeout() const { return m_updateTimeout; }
+    int getConnectedAddress() const { return m_connectedAddress; }
+    int getReadFunctionMB() const { return m_readFunctionMB; }
+    int getReconnectMinutes() const { return m_reconnectMinutes; }
+    int getMinuteCounter() const { return m_minuteCounter; }
     // Tests shorten the waits and the minute; the product keeps WaitLimitMs and MinuteMs.
     // Call before the thread starts.
     void setTimingsForTesting(int waitLimitMs, int minuteMs);
@@ -71,20 +71,20 @@ protected:
 
     bool isSocketConnected() const;
 
-    QTcpSocket *socket = nullptr;
-    QTimer *mainTimer = nullptr;
-    QTimer *reconnectTimer = nullptr;
-    std::atomic<bool> isDebugModbus{false};
-    std::atomic<int> updateTimeout{500};
-    std::atomic<int> reconnectMinutes{0};
-    std::atomic<int> connectedAddress{0};
-    std::atomic<int> minuteCounter{0};
-    QString ipAdress = QStringLiteral("192.168.55.200");
-    QString ipAdress2 = QStringLiteral("192.168.55.203");
-    int port = 502;
-    int readTransactionId = 0;
-    int writeTransactionId = 0;
-    std::atomic<quint8> readFunctionMB{3};
+    QTcpSocket *m_socket = nullptr;
+    QTimer *m_mainTimer = nullptr;
+    QTimer *m_reconnectTimer = nullptr;
+    std::atomic<bool> m_isDebugModbus{false};
+    std::atomic<int> m_updateTimeout{500};
+    std::atomic<int> m_reconnectMinutes{0};
+    std::atomic<int> m_connectedAddress{0};
+    std::atomic<int> m_minuteCounter{0};
+    QString m_ipAdress = QStringLiteral("192.168.55.200");
+    QString m_ipAdress2 = QStringLiteral("192.168.55.203");
+    int m_port = 502;
+    int m_readTransactionId = 0;
+    int m_writeTransactionId = 0;
+    std::atomic<quint8> m_readFunctionMB{3};
 
 private:
     bool connectToAddress(int which);
@@ -98,13 +98,13 @@ private:
 protected:
     // Whether the last exchange got a whole Modbus reply (a refusal counts; silence, a torn reply and
     // bytes that are no Modbus frame do not).
-    bool lastExchangeAnswered = false;
+    bool m_lastExchangeAnswered = false;
 
 private:
 
     // Set as the last act of run(): tools that cannot see inside Qt's own locks (the thread
     // sanitizer) learn from it that everything run() did happened before the thread ended.
-    std::atomic<bool> runFinished{false};
-    int waitLimitMs = WaitLimitMs;
-    int minuteMs = MinuteMs;
+    std::atomic<bool> m_runFinished{false};
+    int m_waitLimitMs = WaitLimitMs;
+    int m_minuteMs = MinuteMs;
 };

@@ -162,7 +162,7 @@ void ControlerData::TimerCNT()
     if (header.size() < HeaderBytes) {
         // No command goes out on the strength of an answer that no longer comes.
         m_authorized = false;
-        const bool silent = !lastExchangeAnswered;
+        const bool silent = !m_lastExchangeAnswered;
         noteAnswer(false);
         if (silent && ++m_silentExchanges >= SilentExchangesBeforeReconnect) {
             m_silentExchanges = 0;

@@ -100,11 +100,11 @@ QString LogWriter::formatValue(double value)
 QString LogWriter::archiveHeaderLine(const ReservVariables &value) const
 {
     QString line;
-    addField(line, plainField(headerTexts.programTime));
-    addField(line, plainField(headerTexts.controllerTime));
+    addField(line, plainField(m_headerTexts.programTime));
+    addField(line, plainField(m_headerTexts.controllerTime));
     for (int i = 1; i <= ArchiveBytes; ++i) {
         const ArchiveStruct *p = parameterWithId(value.parameters, i);
-        addField(line, plainField(p ? p->text : headerTexts.data + QLatin1Char(' ') + QString::number(i)));
+        addField(line, plainField(p ? p->text : m_headerTexts.data + QLatin1Char(' ') + QString::number(i)));
     }
     endLine(line);
     return line;
@@ -137,9 +137,10 @@ QString LogWriter::archiveRowLine(const ReservVariables &value, const QDateTime 
 QString LogWriter::alarmHeaderLine() const
 {
     QString line;
-    for (const QString *title : {&headerTexts.number, &headerTexts.programTime, &headerTexts.alertTime,
-                                 &headerTexts.description, &headerTexts.parameter, &headerTexts.active,
-                                 &headerTexts.type, &headerTexts.sms, &headerTexts.siren, &headerTexts.notified})
+    for (const QString *title :
+         {&m_headerTexts.number, &m_headerTexts.programTime, &m_headerTexts.alertTime, &m_headerTexts.description,
+          &m_headerTexts.parameter, &m_headerTexts.active, &m_headerTexts.type, &m_headerTexts.sms,
+          &m_headerTexts.siren, &m_headerTexts.notified})
         addField(line, plainField(*title));
     endLine(line);
     return line;
@@ -211,9 +212,9 @@ bool LogWriter::appendToFile(const QString &path, const QByteArray &bytes)
 
 void LogWriter::setOptions(int archiveDelayMs, bool writeArchiveRows, bool writeAlarmRows)
 {
-    archiveDelay = archiveDelayMs;
-    archiveEnabled = writeArchiveRows;
-    alarmsEnabled = writeAlarmRows;
+    m_archiveDelay = archiveDelayMs;
+    m_archiveEnabled = writeArchiveRows;
+    m_alarmsEnabled = writeAlarmRows;
 }
 
 void LogWriter::onAlerts(const ReservVariables &value, const QString &projectDir)
@@ -224,12 +225,12 @@ void LogWriter::onAlerts(const ReservVariables &value, const QString &projectDir
 void LogWriter::onAlerts(const ReservVariables &value, const QString &projectDir, const QDateTime &now)
 {
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    if (nowMs - lastArchiveTime >= archiveDelay || nowMs < lastArchiveTime) {
-        lastArchiveTime = nowMs;
-        if (archiveEnabled)
+    if (nowMs - m_lastArchiveTime >= m_archiveDelay || nowMs < m_lastArchiveTime) {
+        m_lastArchiveTime = nowMs;
+        if (m_archiveEnabled)
             writeArchive(value, projectDir, now);
     }
-    if (alarmsEnabled)
+    if (m_alarmsEnabled)
         writeAlarms(value, projectDir, now);
 }
 
@@ -258,8 +259,8 @@ bool LogWriter::writeAlarms(const ReservVariables &value, const QString &project
 bool LogWriter::writeAlarms(const ReservVariables &value, const QString &projectDir, const QDateTime &now)
 {
     const QList<AlertStruct> &messages = value.messages;
-    if (keptMessages.size() != messages.size()) {
-        keptMessages = messages;
+    if (m_keptMessages.size() != messages.size()) {
+        m_keptMessages = messages;
         return true;
     }
     if (!prepareFolder(projectDir, AlarmsFolderName))
@@ -267,11 +268,11 @@ bool LogWriter::writeAlarms(const ReservVariables &value, const QString &project
     const QString path = dayFilePath(alarmFolder(projectDir), alarmFileName(now.date()));
 
     QString buffer;
-    if (!holdsData(path) || headerPending)
+    if (!holdsData(path) || m_headerPending)
         buffer += alarmHeaderLine();
     // The kept copy is updated only once the rows are on disk, so rows that could not be written are
     // written by the next call instead of being lost.
-    QList<AlertStruct> kept = keptMessages;
+    QList<AlertStruct> kept = m_keptMessages;
     for (int i = 0; i < messages.size(); ++i) {
         const AlertStruct &current = messages.at(i);
         // Compared with the copy of the same message; a list reconfigured to the same length compares
@@ -286,7 +287,7 @@ bool LogWriter::writeAlarms(const ReservVariables &value, const QString &project
         return true;
     if (!appendToFile(path, buffer.toLocal8Bit()))
         return false;
-    headerPending = false;
-    keptMessages = kept;
+    m_headerPending = false;
+    m_keptMessages = kept;
     return true;
 }

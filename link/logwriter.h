@@ -19,8 +19,8 @@ public:
     LogWriter();
 
     // Column titles in the current language; call again after every language change.
-    void setHeaderTexts(const LogHeaderTexts &texts) { headerTexts = texts; }
-    const LogHeaderTexts &getHeaderTexts() const { return headerTexts; }
+    void setHeaderTexts(const LogHeaderTexts &texts) { m_headerTexts = texts; }
+    const LogHeaderTexts &getHeaderTexts() const { return m_headerTexts; }
 
     // One archive row with the 16 archive parameters, stamped with the panel's clock (now).
     // Returns true when the row reached the file.
@@ -39,10 +39,10 @@ public:
     void setOptions(int archiveDelayMs, bool writeArchiveRows, bool writeAlarmRows);
     void onAlerts(const ReservVariables &value, const QString &projectDir);
     void onAlerts(const ReservVariables &value, const QString &projectDir, const QDateTime &now);
-    qint64 getLastArchiveTime() const { return lastArchiveTime; }
+    qint64 getLastArchiveTime() const { return m_lastArchiveTime; }
 
-    bool isHeaderPending() const { return headerPending; }
-    const QList<AlertStruct> &getKeptMessages() const { return keptMessages; }
+    bool isHeaderPending() const { return m_headerPending; }
+    const QList<AlertStruct> &getKeptMessages() const { return m_keptMessages; }
 
     // Where the logs of a day go.
     static QString alarmFolder(const QString &projectDir);
@@ -64,11 +64,11 @@ private:
     static bool prepareFolder(const QString &projectDir, const QString &folderName);
     static bool appendToFile(const QString &path, const QByteArray &bytes);
 
-    LogHeaderTexts headerTexts;
-    bool headerPending = true;
-    QList<AlertStruct> keptMessages;
-    int archiveDelay = 10000;
-    bool archiveEnabled = false;
-    bool alarmsEnabled = false;
-    qint64 lastArchiveTime = 0; // ms since 1970
+    LogHeaderTexts m_headerTexts;
+    bool m_headerPending = true;
+    QList<AlertStruct> m_keptMessages;
+    int m_archiveDelay = 10000;
+    bool m_archiveEnabled = false;
+    bool m_alarmsEnabled = false;
+    qint64 m_lastArchiveTime = 0; // ms since 1970
 };

@@ -13,35 +13,35 @@ NAudioPlayer::NAudioPlayer(QObject *parent) : QObject(parent)
     qRegisterMetaType<QMediaPlayer::State>("QMediaPlayer::State");
     qRegisterMetaType<QMediaPlayer::Error>("QMediaPlayer::Error");
 
-    player = new QMediaPlayer(this);
-    watchdog = new QTimer(this);
-    watchdog->setSingleShot(true);
+    m_player = new QMediaPlayer(this);
+    m_watchdog = new QTimer(this);
+    m_watchdog->setSingleShot(true);
 
-    connect(player, &QMediaPlayer::stateChanged, this, &NAudioPlayer::stateChanged);
-    connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &NAudioPlayer::mediaError);
-    connect(player, &QMediaPlayer::durationChanged, this, &NAudioPlayer::durationChanged);
-    connect(watchdog, &QTimer::timeout, this, &NAudioPlayer::watchdogExpired);
+    connect(m_player, &QMediaPlayer::stateChanged, this, &NAudioPlayer::stateChanged);
+    connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &NAudioPlayer::mediaError);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &NAudioPlayer::durationChanged);
+    connect(m_watchdog, &QTimer::timeout, this, &NAudioPlayer::watchdogExpired);
 }
 
 NAudioPlayer::~NAudioPlayer()
 {
     // No reports from a dying player: whoever listens may already be gone.
-    player->disconnect(this);
-    player->stop();
+    m_player->disconnect(this);
+    m_player->stop();
 }
 
 void NAudioPlayer::setPlayLimitsForTesting(int newPlayLimitMs, int newDurationMarginMs)
 {
-    playLimitMs = qMax(1, newPlayLimitMs);
-    durationMarginMs = newDurationMarginMs;
+    m_playLimitMs = qMax(1, newPlayLimitMs);
+    m_durationMarginMs = newDurationMarginMs;
 }
 
 void NAudioPlayer::play(QString path, int number)
 {
-    queue.enqueue(qMakePair(number, path));
+    m_queue.enqueue(qMakePair(number, path));
     // Between play() on the media player and its switch to Playing the state still reads Stopped,
     // so the current number tells whether a sound is under way.
-    if (currentNumber == 0 && player->state() == QMediaPlayer::StoppedState)
+    if (m_currentNumber == 0 && m_player->state() == QMediaPlayer::StoppedState)
         startNext();
 }
 
@@ -49,8 +49,8 @@ void NAudioPlayer::startNext()
 {
     // Entries whose file is missing are reported and skipped; otherwise one missing file would hold
     // every later request until the controller happened to ask for another sound.
-    while (!queue.isEmpty()) {
-        const QPair<int, QString> entry = queue.dequeue();
+    while (!m_queue.isEmpty()) {
+        const QPair<int, QString> entry = m_queue.dequeue();
         const QFileInfo info(entry.second);
         if (entry.second.isEmpty() || !info.exists() || !info.isFile()) {
             qCWarning(lcLink) << "sound file not found:" << entry.second << "number" << entry.first;
@@ -62,29 +62,29 @@ void NAudioPlayer::startNext()
             qCWarning(lcLink) << "sound number out of range:" << entry.first;
             continue;
         }
-        currentNumber = entry.first;
-        startedReported = false;
-        ++playSerial;
-        watchdog->start(playLimitMs);
-        player->setMedia(QUrl::fromLocalFile(info.absoluteFilePath()));
-        player->setVolume(100);
-        player->play();
+        m_currentNumber = entry.first;
+        m_startedReported = false;
+        ++m_playSerial;
+        m_watchdog->start(m_playLimitMs);
+        m_player->setMedia(QUrl::fromLocalFile(info.absoluteFilePath()));
+        m_player->setVolume(100);
+        m_player->play();
         return;
     }
 }
 
 void NAudioPlayer::startNextWhenIdle()
 {
-    if (currentNumber == 0 && player->state() == QMediaPlayer::StoppedState)
+    if (m_currentNumber == 0 && m_player->state() == QMediaPlayer::StoppedState)
         startNext();
 }
 
 void NAudioPlayer::finishCurrent()
 {
-    watchdog->stop();
-    const int number = currentNumber;
-    currentNumber = 0;
-    startedReported = false;
+    m_watchdog->stop();
+    const int number = m_currentNumber;
+    m_currentNumber = 0;
+    m_startedReported = false;
     if (number > 0)
         emit soundFinished(number);
 }
@@ -99,9 +99,9 @@ void NAudioPlayer::stateChanged(QMediaPlayer::State newState)
         QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
         break;
     case QMediaPlayer::PlayingState:
-        if (currentNumber > 0 && !startedReported) {
-            startedReported = true;
-            emit soundStarted(currentNumber);
+        if (m_currentNumber > 0 && !m_startedReported) {
+            m_startedReported = true;
+            emit soundStarted(m_currentNumber);
         }
         break;
     case QMediaPlayer::PausedState:
@@ -111,48 +111,48 @@ void NAudioPlayer::stateChanged(QMediaPlayer::State newState)
 
 void NAudioPlayer::mediaError(QMediaPlayer::Error error)
 {
-    if (error == QMediaPlayer::NoError || currentNumber == 0)
+    if (error == QMediaPlayer::NoError || m_currentNumber == 0)
         return;
-    qCWarning(lcLink) << "sound" << currentNumber << "failed:" << error << player->errorString();
+    qCWarning(lcLink) << "sound" << m_currentNumber << "failed:" << error << m_player->errorString();
     // The backend may report from inside setMedia() or play(), before those return: act from the event loop.
-    const quint64 serial = playSerial;
+    const quint64 serial = m_playSerial;
     QMetaObject::invokeMethod(
         this, [this, serial] { handleFailure(serial); }, Qt::QueuedConnection);
 }
 
 void NAudioPlayer::handleFailure(quint64 serial)
 {
-    if (serial != playSerial || currentNumber == 0)
+    if (serial != m_playSerial || m_currentNumber == 0)
         return;
-    emit soundError(currentNumber);
+    emit soundError(m_currentNumber);
     // A failed sound still ends as "finished" for the controller. If the player stopped by itself the
     // stop was already reported; if it never left Stopped (media refused at load) or sits in Playing
     // without a sink, nothing else would move the queue on.
-    if (player->state() == QMediaPlayer::StoppedState) {
+    if (m_player->state() == QMediaPlayer::StoppedState) {
         finishCurrent();
         QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
     } else {
-        player->stop();
+        m_player->stop();
     }
 }
 
 void NAudioPlayer::durationChanged(qint64 duration)
 {
-    if (currentNumber == 0 || duration <= 0)
+    if (m_currentNumber == 0 || duration <= 0)
         return;
-    const qint64 limit = qBound<qint64>(1, duration + durationMarginMs, std::numeric_limits<int>::max());
-    watchdog->start(int(limit));
+    const qint64 limit = qBound<qint64>(1, duration + m_durationMarginMs, std::numeric_limits<int>::max());
+    m_watchdog->start(int(limit));
 }
 
 void NAudioPlayer::watchdogExpired()
 {
-    if (currentNumber == 0)
+    if (m_currentNumber == 0)
         return;
-    qCWarning(lcLink) << "sound" << currentNumber << "did not end in time; stopping it";
-    if (player->state() == QMediaPlayer::StoppedState) {
+    qCWarning(lcLink) << "sound" << m_currentNumber << "did not end in time; stopping it";
+    if (m_player->state() == QMediaPlayer::StoppedState) {
         finishCurrent();
         QMetaObject::invokeMethod(this, &NAudioPlayer::startNextWhenIdle, Qt::QueuedConnection);
     } else {
-        player->stop();
+        m_player->stop();
     }
 }

@@ -28,9 +28,9 @@ public:
     // Enqueues the file for the sound number; starts it at once when nothing is playing.
     void play(QString path, int number);
 
-    int getCurrentNumber() const { return currentNumber; }
-    int queuedCount() const { return queue.size(); }
-    QMediaPlayer *mediaPlayer() const { return player; }
+    int getCurrentNumber() const { return m_currentNumber; }
+    int queuedCount() const { return m_queue.size(); }
+    QMediaPlayer *mediaPlayer() const { return m_player; }
 
     // Tests shorten the watchdog (a negative margin cuts a sound short of its length); the product keeps
     // DefaultPlayLimitMs and DurationMarginMs.
@@ -56,13 +56,13 @@ private:
     void startNextWhenIdle();
     void finishCurrent();
 
-    QMediaPlayer *player = nullptr;
-    QTimer *watchdog = nullptr;
-    QQueue<QPair<int, QString>> queue;
-    int currentNumber = 0;
-    bool startedReported = false;
+    QMediaPlayer *m_player = nullptr;
+    QTimer *m_watchdog = nullptr;
+    QQueue<QPair<int, QString>> m_queue;
+    int m_currentNumber = 0;
+    bool m_startedReported = false;
     // Counts started sounds, so a late failure report cannot end the sound that followed.
-    quint64 playSerial = 0;
-    int playLimitMs = DefaultPlayLimitMs;
-    int durationMarginMs = DurationMarginMs;
+    quint64 m_playSerial = 0;
+    int m_playLimitMs = DefaultPlayLimitMs;
+    int m_durationMarginMs = DurationMarginMs;
 };

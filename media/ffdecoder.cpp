@@ -1,6 +1,6 @@
 #include "ffdecoder.h"
 
-#include "medialog.h"
+#include "medialogging.h"
 
 #include <cfloat>
 

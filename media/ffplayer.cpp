@@ -2,7 +2,7 @@
 
 #include "cameraurl.h"
 #include "ffdecoder.h"
-#include "medialog.h"
+#include "medialogging.h"
 
 #include <QMetaObject>
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "mjpegdata.h"
 
 #include "cameraurl.h"
-#include "medialog.h"
+#include "medialogging.h"
 #include "mjpegparser.h"
 
 #include <QAuthenticator>

@@ -1,7 +1,7 @@
 #include "ptzmanager.h"
 
 #include "cameraurl.h"
-#include "medialog.h"
+#include "medialogging.h"
 
 #include <QAuthenticator>
 #include <QNetworkAccessManager>

@@ -136,7 +136,7 @@ public:
     QMap<int, QVariant> defaults;
 };
 
-NAppSettings::NAppSettings() : d(QSharedPointer<NAppSettingsPrivate>::create()) {}
+NAppSettings::NAppSettings() : d(std::make_unique<NAppSettingsPrivate>()) {}
 
 NAppSettings::~NAppSettings() = default;
 

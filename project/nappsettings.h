@@ -8,9 +8,10 @@
 
 #include <QList>
 #include <QPair>
-#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 class NAppSettingsPrivate;
 
@@ -98,5 +99,5 @@ public:
     void setWeatherUrl(const QString &url);
 
 private:
-    QSharedPointer<NAppSettingsPrivate> d;
+    const std::unique_ptr<NAppSettingsPrivate> d;
 };

@@ -76,7 +76,7 @@ public:
     ControlAddressing addressing;
 };
 
-RoomsV1::RoomsV1() : d(new RoomsV1Private) {}
+RoomsV1::RoomsV1() : d(std::make_unique<RoomsV1Private>()) {}
 
 RoomsV1::~RoomsV1() = default;
 

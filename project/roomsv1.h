@@ -7,9 +7,10 @@
 #include "uncopyable.h"
 
 #include <QList>
-#include <QScopedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class BaseRoomV1;
 class MainStructV1;
@@ -63,5 +64,5 @@ public:
     bool saveModified(const QString &folder) const;
 
 private:
-    QScopedPointer<RoomsV1Private> d;
+    const std::unique_ptr<RoomsV1Private> d;
 };

@@ -383,12 +383,12 @@ ZipReaderPrivate::ReadResult ZipReaderPrivate::inflateEntry(const CentralEntry &
     }
 }
 
-ZipReader::ZipReader(QIODevice *device) : d(new ZipReaderPrivate)
+ZipReader::ZipReader(QIODevice *device) : d(std::make_unique<ZipReaderPrivate>())
 {
     d->device = device;
 }
 
-ZipReader::ZipReader(const QString &fileName) : d(new ZipReaderPrivate)
+ZipReader::ZipReader(const QString &fileName) : d(std::make_unique<ZipReaderPrivate>())
 {
     d->device = new QFile(fileName);
     d->ownDevice = true;

@@ -7,8 +7,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QScopedPointer>
 #include <QString>
+
+#include <memory>
 
 class QIODevice;
 
@@ -57,7 +58,7 @@ public:
     void close();
 
 private:
-    QScopedPointer<ZipReaderPrivate> d;
+    const std::unique_ptr<ZipReaderPrivate> d;
 };
 
 } // namespace zip

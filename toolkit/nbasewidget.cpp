@@ -23,135 +23,134 @@ public:
     bool longClickMode = false;
 };
 
-NBaseWidget::NBaseWidget(QGraphicsItem *parent) : NGraphicsWidget(parent), d_bw(new NBaseWidgetPrivate)
+NBaseWidget::NBaseWidget(QGraphicsItem *parent) : NGraphicsWidget(parent), d(std::make_unique<NBaseWidgetPrivate>())
 {
-    d_bw->holdTimer = new QTimer;
-    d_bw->holdTimer->setInterval(500);
-    connect(d_bw->holdTimer, &QTimer::timeout, this, &NBaseWidget::TimerOut);
+    d->holdTimer = new QTimer;
+    d->holdTimer->setInterval(500);
+    connect(d->holdTimer, &QTimer::timeout, this, &NBaseWidget::TimerOut);
     connect(this, &QGraphicsObject::enabledChanged, this, &NBaseWidget::changedEnable);
     setAcceptedMouseButtons(Qt::LeftButton);
 }
 
 NBaseWidget::~NBaseWidget()
 {
-    delete d_bw->holdTimer;
-    delete d_bw;
+    delete d->holdTimer;
 }
 
 void NBaseWidget::setMovable(bool movable)
 {
-    d_bw->movable = movable;
-    d_bw->longClickMode = false;
+    d->movable = movable;
+    d->longClickMode = false;
 }
 
 bool NBaseWidget::isMovable() const
 {
-    return d_bw->movable;
+    return d->movable;
 }
 
 void NBaseWidget::setLongClickMode(bool longClick)
 {
-    d_bw->longClickMode = longClick;
-    d_bw->movable = false;
+    d->longClickMode = longClick;
+    d->movable = false;
 }
 
 bool NBaseWidget::isLongClickMode() const
 {
-    return d_bw->longClickMode;
+    return d->longClickMode;
 }
 
 void NBaseWidget::setClickEnabled(bool enabled)
 {
-    d_bw->clickEnabled = enabled;
+    d->clickEnabled = enabled;
 }
 
 bool NBaseWidget::isClickEnabled() const
 {
-    return d_bw->clickEnabled;
+    return d->clickEnabled;
 }
 
 void NBaseWidget::setCheckable(bool checkable)
 {
-    d_bw->checkable = checkable;
+    d->checkable = checkable;
 }
 
 bool NBaseWidget::isCheckable() const
 {
-    return d_bw->checkable;
+    return d->checkable;
 }
 
 void NBaseWidget::setChecked(bool checked)
 {
-    if (checked == d_bw->checked)
+    if (checked == d->checked)
         return;
-    d_bw->checked = checked;
-    d_bw->checkable = true;
+    d->checked = checked;
+    d->checkable = true;
     update();
 }
 
 bool NBaseWidget::isChecked() const
 {
-    return d_bw->checked;
+    return d->checked;
 }
 
 void NBaseWidget::setHighlighted(bool highlighted)
 {
-    if (highlighted == d_bw->highlighted)
+    if (highlighted == d->highlighted)
         return;
-    d_bw->highlighted = highlighted;
+    d->highlighted = highlighted;
     update();
 }
 
 bool NBaseWidget::isHighlighted() const
 {
-    return d_bw->highlighted;
+    return d->highlighted;
 }
 
 bool NBaseWidget::isPressed() const
 {
-    return d_bw->pressed;
+    return d->pressed;
 }
 
 bool NBaseWidget::isDragging() const
 {
-    return d_bw->dragging;
+    return d->dragging;
 }
 
 void NBaseWidget::armDragTimer(bool condition)
 {
-    if (d_bw->clickEnabled && condition && d_bw->pressed)
-        d_bw->holdTimer->start(d_bw->dragHoldDelay);
+    if (d->clickEnabled && condition && d->pressed)
+        d->holdTimer->start(d->dragHoldDelay);
 }
 
 int NBaseWidget::dragHoldDelay() const
 {
-    return d_bw->dragHoldDelay;
+    return d->dragHoldDelay;
 }
 
 void NBaseWidget::setDragHoldDelay(int ms)
 {
-    d_bw->dragHoldDelay = qMax(0, ms);
+    d->dragHoldDelay = qMax(0, ms);
 }
 
 int NBaseWidget::longClickDelay() const
 {
-    return d_bw->longClickDelay;
+    return d->longClickDelay;
 }
 
 void NBaseWidget::setLongClickDelay(int ms)
 {
-    d_bw->longClickDelay = qMax(0, ms);
+    d->longClickDelay = qMax(0, ms);
 }
 
 void NBaseWidget::setName(const QString &name)
 {
-    if (name != d_bw->name)
-        d_bw->name = name;
+    if (name != d->name)
+        d->name = name;
 }
 
 QString NBaseWidget::name() const
 {
-    return d_bw->name;
+    return d->name;
 }
 
 void NBaseWidget::placeFromRecord(const QString &objectName, qreal xPercent, qreal yPercent, qreal z)
@@ -160,7 +159,7 @@ void NBaseWidget::placeFromRecord(const QString &objectName, qreal xPercent, qre
     setMovable(true);
     setLongClickMode(false);
     // setLongClickMode clears movable; placed controls are movable in edit mode.
-    d_bw->movable = true;
+    d->movable = true;
     setClickEnabled(true);
     const QGraphicsItem *parent = parentItem();
     const QRectF parentRect = parent ? parent->boundingRect() : QRectF();
@@ -170,16 +169,16 @@ void NBaseWidget::placeFromRecord(const QString &objectName, qreal xPercent, qre
 
 void NBaseWidget::TimerOut()
 {
-    if (d_bw->longClickMode) {
-        d_bw->holdTimer->stop();
-        d_bw->pressed = false;
-        d_bw->dragging = false;
+    if (d->longClickMode) {
+        d->holdTimer->stop();
+        d->pressed = false;
+        d->dragging = false;
         update();
         emit onLongClicked();
         return;
     }
-    d_bw->dragging = true;
-    d_bw->holdTimer->stop();
+    d->dragging = true;
+    d->holdTimer->stop();
     emit startDrag();
 }
 
@@ -196,14 +195,14 @@ void NBaseWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
         event->ignore();
         return;
     }
-    d_bw->pressPos = event->pos();
-    if (d_bw->longClickMode) {
-        d_bw->pressed = true;
+    d->pressPos = event->pos();
+    if (d->longClickMode) {
+        d->pressed = true;
         update();
-        d_bw->holdTimer->start(d_bw->longClickDelay);
-    } else if (d_bw->clickEnabled) {
-        d_bw->pressed = true;
-        if (d_bw->movable)
+        d->holdTimer->start(d->longClickDelay);
+    } else if (d->clickEnabled) {
+        d->pressed = true;
+        if (d->movable)
             emit moveEmit();
         update();
     }
@@ -212,36 +211,36 @@ void NBaseWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void NBaseWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!d_bw->dragging)
+    if (!d->dragging)
         return;
     // The grab point stays under the finger. Item-local event positions are computed from a scene transform that
     // is refreshed only between event loop passes, so a moving item is placed from the scene position instead.
     const QPointF finger = parentItem() ? parentItem()->mapFromScene(event->scenePos()) : event->scenePos();
-    setPos(finger - (mapToParent(d_bw->pressPos) - pos()));
+    setPos(finger - (mapToParent(d->pressPos) - pos()));
 }
 
 void NBaseWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (d_bw->holdTimer->isActive())
-        d_bw->holdTimer->stop();
-    if (!d_bw->clickEnabled)
+    if (d->holdTimer->isActive())
+        d->holdTimer->stop();
+    if (!d->clickEnabled)
         return;
-    if (d_bw->movable && d_bw->pressed && d_bw->dragging) {
-        d_bw->pressed = false;
-        d_bw->dragging = false;
+    if (d->movable && d->pressed && d->dragging) {
+        d->pressed = false;
+        d->dragging = false;
         update();
         emit endDrag();
         return;
     }
-    if (!d_bw->pressed)
+    if (!d->pressed)
         return;
-    d_bw->pressed = false;
+    d->pressed = false;
     // A drag that was armed but never reached a movable widget ends here too.
-    d_bw->dragging = false;
-    if (d_bw->checkable)
-        d_bw->checked = !d_bw->checked;
+    d->dragging = false;
+    if (d->checkable)
+        d->checked = !d->checked;
     update();
     emit clicked();
 }
@@ -256,19 +255,19 @@ QVariant NBaseWidget::itemChange(GraphicsItemChange change, const QVariant &valu
 bool NBaseWidget::sceneEvent(QEvent *event)
 {
     // The grab ends normally after a release (pressed already false); anything else is a cancelled gesture.
-    if (event->type() == QEvent::UngrabMouse && d_bw->pressed)
+    if (event->type() == QEvent::UngrabMouse && d->pressed)
         cancelGesture();
     return NGraphicsWidget::sceneEvent(event);
 }
 
 void NBaseWidget::cancelGesture()
 {
-    d_bw->holdTimer->stop();
-    const bool wasDragging = d_bw->dragging;
-    if (!d_bw->pressed && !wasDragging)
+    d->holdTimer->stop();
+    const bool wasDragging = d->dragging;
+    if (!d->pressed && !wasDragging)
         return;
-    d_bw->pressed = false;
-    d_bw->dragging = false;
+    d->pressed = false;
+    d->dragging = false;
     update();
     if (wasDragging)
         emit endDrag();

@@ -2,6 +2,8 @@
 
 #include "ngraphicswidget.h"
 
+#include <memory>
+
 class NBaseWidgetPrivate;
 
 // Pressable toolkit widget: click, checkable toggle, long click after a hold, and the press-hold-drag gesture
@@ -78,5 +80,5 @@ protected:
 private:
     void cancelGesture();
 
-    NBaseWidgetPrivate *d_bw;
+    const std::unique_ptr<NBaseWidgetPrivate> d;
 };

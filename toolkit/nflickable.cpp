@@ -9,7 +9,7 @@ namespace {
 constexpr qreal kDragThreshold = 10;
 } // namespace
 
-NFlickable::NFlickable(QGraphicsItem *parent) : NGraphicsWidget(parent), d(new FlickablePrivate(this))
+NFlickable::NFlickable(QGraphicsItem *parent) : NGraphicsWidget(parent), d(std::make_unique<FlickablePrivate>(this))
 {
     setClip(true);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -21,8 +21,6 @@ NFlickable::~NFlickable()
 {
     // Children die after this destructor; the record must not hear about them any more.
     d->detach();
-    delete d;
-    d = nullptr;
 }
 
 QGraphicsObject *NFlickable::content() const
@@ -90,7 +88,7 @@ QVariant NFlickable::itemChange(GraphicsItemChange change, const QVariant &value
         if (QGraphicsObject *object = child ? child->toGraphicsObject() : nullptr)
             d->attach(object);
         else
-            QMetaObject::invokeMethod(d, "adoptPendingChild", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(d.get(), "adoptPendingChild", Qt::QueuedConnection);
     } else if (d && change == ItemChildRemovedChange) {
         auto *child = value.value<QGraphicsItem *>();
         if (child && d->content && child == static_cast<QGraphicsItem *>(d->content.data())) {

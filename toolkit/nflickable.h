@@ -2,6 +2,8 @@
 
 #include "ngraphicswidget.h"
 
+#include <memory>
+
 class FlickablePrivate;
 
 // Drag scroller: clips and moves its one content item (the first child item added) by the pointer's movement,
@@ -39,5 +41,5 @@ protected:
 
 private:
     friend class FlickablePrivate;
-    FlickablePrivate *d;
+    const std::unique_ptr<FlickablePrivate> d;
 };

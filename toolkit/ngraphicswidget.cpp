@@ -16,37 +16,34 @@ public:
     qreal radius = 0;
 };
 
-NGraphicsWidget::NGraphicsWidget(QGraphicsItem *parent) : NDeclarativeItem(parent), d_gw(new NGraphicsWidgetPrivate)
+NGraphicsWidget::NGraphicsWidget(QGraphicsItem *parent) : NDeclarativeItem(parent), d(std::make_unique<NGraphicsWidgetPrivate>())
 {
     setFlag(ItemHasNoContents, false);
 }
 
-NGraphicsWidget::~NGraphicsWidget()
-{
-    delete d_gw;
-}
+NGraphicsWidget::~NGraphicsWidget() = default;
 
 void NGraphicsWidget::setMargins(qreal left, qreal top, qreal right, qreal bottom)
 {
-    d_gw->left = left;
-    d_gw->top = top;
-    d_gw->right = right;
-    d_gw->bottom = bottom;
+    d->left = left;
+    d->top = top;
+    d->right = right;
+    d->bottom = bottom;
     layoutContentItem();
     update();
 }
 
 QMarginsF NGraphicsWidget::margins() const
 {
-    return QMarginsF(d_gw->left, d_gw->top, d_gw->right, d_gw->bottom);
+    return QMarginsF(d->left, d->top, d->right, d->bottom);
 }
 
 void NGraphicsWidget::setContentItem(NDeclarativeItem *item)
 {
-    if (item == d_gw->content)
+    if (item == d->content)
         return;
-    delete d_gw->content.data();
-    d_gw->content = item;
+    delete d->content.data();
+    d->content = item;
     if (!item)
         return;
     item->setParent(this);
@@ -56,33 +53,33 @@ void NGraphicsWidget::setContentItem(NDeclarativeItem *item)
 
 NDeclarativeItem *NGraphicsWidget::contentItem() const
 {
-    return d_gw->content;
+    return d->content;
 }
 
 void NGraphicsWidget::setBackgroundColor(const QColor &color)
 {
-    if (color == d_gw->background)
+    if (color == d->background)
         return;
-    d_gw->background = color;
+    d->background = color;
     update();
 }
 
 QColor NGraphicsWidget::backgroundColor() const
 {
-    return d_gw->background;
+    return d->background;
 }
 
 void NGraphicsWidget::setCornerRadius(qreal radius)
 {
-    if (radius == d_gw->radius)
+    if (radius == d->radius)
         return;
-    d_gw->radius = radius;
+    d->radius = radius;
     update();
 }
 
 qreal NGraphicsWidget::cornerRadius() const
 {
-    return d_gw->radius;
+    return d->radius;
 }
 
 void NGraphicsWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -93,11 +90,11 @@ void NGraphicsWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
 void NGraphicsWidget::paintBackground(QPainter *painter)
 {
     // A transparent fill draws nothing; skipping it keeps scenes of many plain widgets cheap to repaint.
-    if (d_gw->background.alpha() == 0)
+    if (d->background.alpha() == 0)
         return;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(d_gw->background);
-    painter->drawRoundedRect(QRectF(0, 0, int(width()), int(height())), d_gw->radius, d_gw->radius, Qt::AbsoluteSize);
+    painter->setBrush(d->background);
+    painter->drawRoundedRect(QRectF(0, 0, int(width()), int(height())), d->radius, d->radius, Qt::AbsoluteSize);
 }
 
 void NGraphicsWidget::onShown() {}
@@ -124,10 +121,10 @@ QVariant NGraphicsWidget::itemChange(GraphicsItemChange change, const QVariant &
 
 void NGraphicsWidget::layoutContentItem()
 {
-    NDeclarativeItem *content = d_gw->content;
+    NDeclarativeItem *content = d->content;
     if (!content)
         return;
     // Whole pixels: content sized to fractions blurs every text and image drawn inside it.
-    content->setGeometry(d_gw->left, d_gw->top, int(width() - (d_gw->left + d_gw->right)),
-                         int(height() - (d_gw->top + d_gw->bottom)));
+    content->setGeometry(d->left, d->top, int(width() - (d->left + d->right)),
+                         int(height() - (d->top + d->bottom)));
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QMarginsF>
 
+#include <memory>
+
 class NGraphicsWidgetPrivate;
 
 // Base of every toolkit widget: margins, one owned content item laid out inside them, a rounded background and
@@ -48,5 +50,5 @@ protected:
 private:
     void layoutContentItem();
 
-    NGraphicsWidgetPrivate *d_gw;
+    const std::unique_ptr<NGraphicsWidgetPrivate> d;
 };

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QImage>
 
+#include <memory>
+
 class NIconWidgetPrivate;
 
 // Icon button: an image alone, an image over a caption strip, or an image followed by a text, with the pressed,
@@ -64,5 +66,5 @@ private:
     QSizeF measure(const QString &text) const;
     const QImage &imageForState(QPainter *painter) const;
 
-    NIconWidgetPrivate *d_iw;
+    const std::unique_ptr<NIconWidgetPrivate> d;
 };

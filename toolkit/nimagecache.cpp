@@ -1,6 +1,6 @@
 #include "nimagecache.h"
 
-#include "toolkitlog.h"
+#include "toolkitlogging.h"
 
 #include "pathguard.h"
 

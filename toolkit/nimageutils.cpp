@@ -2,7 +2,7 @@
 
 #include "nimagecache.h"
 
-#include "toolkitlog.h"
+#include "toolkitlogging.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@ public:
         SetDataInv(address, data);
         emit writeDone();
     }
-    Q_INVOKABLE void probeState() { emit stateProbed(socket ? int(socket->state()) : -1); }
+    Q_INVOKABLE void probeState() { emit stateProbed(m_socket ? int(m_socket->state()) : -1); }
 
 signals:
     void readDone(const QByteArray &data);

@@ -1,3 +1,3 @@
-#include "controlslog.h"
+#include "controlslogging.h"
 
 Q_LOGGING_CATEGORY(lcControls, "hearthly.controls")

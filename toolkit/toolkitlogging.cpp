@@ -1,3 +1,3 @@
-#include "toolkitlog.h"
+#include "toolkitlogging.h"
 
 Q_LOGGING_CATEGORY(lcToolkit, "hearthly.toolkit")

@@ -1,3 +1,3 @@
-#include "medialog.h"
+#include "medialogging.h"
 
 Q_LOGGING_CATEGORY(lcMedia, "hearthly.media")
