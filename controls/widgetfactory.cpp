@@ -3,7 +3,7 @@
 #include "boolcontrolv1.h"
 #include "btncontrolv1.h"
 #include "bytecontrolv1.h"
-#include "controlslog.h"
+#include "controlslogging.h"
 #include "controltypes.h"
 #include "dyntextcontrolv1.h"
 #include "extboolbutton.h"
