@@ -5,6 +5,7 @@
 #include "extswitchwidget.h"
 #include "lightcontrolv1.h"
 #include "nresources.h"
+#include "ratioreporter.h"
 #include "switchcontrolv1.h"
 
 #include <QApplication>
@@ -88,17 +89,6 @@ void BM_PageDecodePerWidget(benchmark::State &state)
 }
 BENCHMARK(BM_PageDecodePerWidget)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::pair<double, double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

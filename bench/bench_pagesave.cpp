@@ -7,6 +7,7 @@
 #include "mainstructv1.h"
 #include "pagefile.h"
 #include "projectgenerator.h"
+#include "ratioreporter.h"
 #include "roomstructv1.h"
 #include "roomsv1.h"
 #include "xmldocument.h"
@@ -96,17 +97,6 @@ BENCHMARK(BM_SaveAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WritePageFileAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WriteFileBytesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Reporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -115,15 +105,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     project();
-    Reporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto save = reporter.times.find("BM_SaveAfterEdit/min_time:2.000");
     const auto tree = reporter.times.find("BM_WritePageFileAlone/min_time:2.000");
     const auto bytes = reporter.times.find("BM_WriteFileBytesAlone/min_time:2.000");
     if (save != reporter.times.end() && tree != reporter.times.end() && bytes != reporter.times.end()) {
-        std::printf("save after one edit: %.2f ms (target < 20 ms)\n", save->second);
-        std::printf("  / writing that page file alone: %.2f\n", save->second / tree->second);
-        std::printf("  / writing that file's bytes alone: %.2f\n", save->second / bytes->second);
+        std::printf("save after one edit: %.2f ms (target < 20 ms)\n", save->second.first);
+        std::printf("  / writing that page file alone: %.2f\n", save->second.first / tree->second.first);
+        std::printf("  / writing that file's bytes alone: %.2f\n", save->second.first / bytes->second.first);
     }
     return 0;
 }

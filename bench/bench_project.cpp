@@ -9,6 +9,7 @@
 #include "mainstructv1.h"
 #include "pagefile.h"
 #include "projectgenerator.h"
+#include "ratioreporter.h"
 #include "roomsv1.h"
 #include "xmldocument.h"
 
@@ -135,21 +136,6 @@ BENCHMARK(BM_BareStreamReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RoomsLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ElementTreeRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the load/bare ratio after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Wall and CPU time per benchmark; the ratio uses CPU time, which other work on a shared
-    // machine disturbs far less.
-    std::map<std::string, std::pair<double, double>> times;
-};
 
 } // namespace
 

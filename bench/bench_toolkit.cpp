@@ -9,6 +9,7 @@
 #include "ngridlayout.h"
 #include "niconwidget.h"
 #include "nlabelwidget.h"
+#include "ratioreporter.h"
 
 #include <QApplication>
 #include <QGraphicsPixmapItem>
@@ -174,20 +175,6 @@ void BM_GridRelayoutOnResize(benchmark::State &state)
 }
 BENCHMARK(BM_GridRelayoutOnResize)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time per iteration of every benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::pair<double, double>> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "forecastdocument.h"
 #include "informerprocess.h"
+#include "ratioreporter.h"
 #include "weatherdata.h"
 
 #include <QCoreApplication>
@@ -53,17 +54,6 @@ void BM_ForecastParse(benchmark::State &state)
 BENCHMARK(BM_BareStreamReader)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ForecastParse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
 
 // Milliseconds for `rounds` fetches one after the other, through WeatherData or a bare GET; alternating runs
 // keep a drifting machine load from favouring either side.
@@ -105,8 +95,8 @@ int main(int argc, char **argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.cpu["BM_BareStreamReader/min_time:1.000"];
-    const double parse = reporter.cpu["BM_ForecastParse/min_time:1.000"];
+    const double bare = reporter.times["BM_BareStreamReader/min_time:1.000"].second;
+    const double parse = reporter.times["BM_ForecastParse/min_time:1.000"].second;
     if (bare > 0) {
         const double ratio = parse / bare;
         std::printf("ForecastClass::parse / bare QXmlStreamReader pass: %.2f CPU time (target <= 3.00) %s\n", ratio,
