@@ -37,8 +37,13 @@ const QImage &CameraPicture::scaledFor(const QImage &source, const QSize &size)
             m_scaled = QImage(size, format);
         if (source.hasAlphaChannel())
             m_scaled.fill(Qt::transparent);
+        // A frame that shrinks by less than a tenth (a full-size tile in a slightly scaled window) is sampled
+        // nearest: that drops at most one row or column in ten, which a moving picture does not show, for a
+        // fraction of the filter's cost on the largest frames there are.
+        const bool slight = size.width() <= source.width() && size.height() <= source.height() &&
+                            size.width() * 10 >= source.width() * 9 && size.height() * 10 >= source.height() * 9;
         QPainter painter(&m_scaled);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !slight);
         painter.drawImage(QRect(QPoint(0, 0), size), source);
     } else {
         m_scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -231,9 +231,11 @@ void TestCameraWidgets::pictureIsScaledOncePerFrameAndCopiedOneToOne_data()
     QTest::addColumn<QSize>("frameSize");
     QTest::addColumn<QSize>("drawn");
     // A frame fitted into a 300x150 picture (200x150 of it), and the window scaling the scene. Beyond a halving the
-    // frame is area-averaged, within it filtered bilinearly.
+    // frame is area-averaged, within it filtered bilinearly, and a frame shrunk by less than a tenth sampled nearest.
     QTest::newRow("view 1:1, large frame") << 1.0 << QSize(640, 480) << QSize(200, 150);
     QTest::newRow("view 1:1, frame within a halving") << 1.0 << QSize(320, 240) << QSize(200, 150);
+    // Shrunk by less than a tenth: sampled nearest.
+    QTest::newRow("view 1:1, frame a twentieth too large") << 1.0 << QSize(212, 159) << QSize(200, 150);
     QTest::newRow("view scaled to 0.6") << 0.6 << QSize(320, 240) << QSize(120, 90);
     QTest::newRow("view scaled to 1.5") << 1.5 << QSize(320, 240) << QSize(300, 225);
 }
@@ -244,9 +246,11 @@ namespace {
 QImage onceScaled(const QImage &frame, const QSize &size)
 {
     if (size.width() * 2 >= frame.width() && size.height() * 2 >= frame.height()) {
+        const bool slight = size.width() <= frame.width() && size.height() <= frame.height() &&
+                            size.width() * 10 >= frame.width() * 9 && size.height() * 10 >= frame.height() * 9;
         QImage out(size, QImage::Format_RGB32);
         QPainter p(&out);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, !slight);
         p.drawImage(QRect(QPoint(0, 0), size), frame);
         return out;
     }
