@@ -119,7 +119,7 @@ QByteArray TestBaseTcpModbus::readVia(int address, int count)
             done = true;
         },
         Qt::QueuedConnection);
-    QMetaObject::invokeMethod(link, "read", Qt::QueuedConnection, Q_ARG(int, address), Q_ARG(int, count));
+    QMetaObject::invokeMethod(link, [l = link, address, count] { l->read(address, count); }, Qt::QueuedConnection);
     for (int i = 0; i < 2000 && !done; ++i)
         QTest::qWait(5);
     disconnect(c);
@@ -131,7 +131,7 @@ void TestBaseTcpModbus::writeVia(int address, const QByteArray &data)
     bool done = false;
     const auto c = connect(
         link, &ProbeLink::writeDone, this, [&] { done = true; }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(link, "write", Qt::QueuedConnection, Q_ARG(int, address), Q_ARG(QByteArray, data));
+    QMetaObject::invokeMethod(link, [l = link, address, data] { l->write(address, data); }, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     disconnect(c);
 }
@@ -336,7 +336,7 @@ void TestBaseTcpModbus::connectFallsBackToTheSecondAddressAndStaysThere()
     QTRY_COMPARE(server->openConnections(), 1);
     QTRY_COMPARE(link->getConnectedAddress(), 2);
     states.clear();
-    QMetaObject::invokeMethod(link, "reconnectToControler", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(link, [l = link] { l->reconnectToControler(); }, Qt::QueuedConnection);
     QTRY_COMPARE(server->connectionCount(), 2);
     QTRY_VERIFY(!states.isEmpty() && states.last().first == QAbstractSocket::ConnectedState);
     QCOMPARE(states.last().second, 2);
@@ -373,7 +373,7 @@ void TestBaseTcpModbus::updateIntervalOutsideLimitsIsIgnored()
     QFETCH(int, interval);
     QFETCH(int, expected);
     startLink();
-    QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, interval));
+    QMetaObject::invokeMethod(link, [l = link, interval] { l->SetUpdateTimeout(interval); }, Qt::QueuedConnection);
     // A read queued after the setter proves it has run.
     readVia(0, 2);
     QCOMPARE(link->getUpdateTimeout(), expected);
@@ -427,7 +427,7 @@ void TestBaseTcpModbus::debugModeLogsEveryRead()
     startLink();
     server->setImage(1000, QByteArray::fromHex("11223344"));
     readVia(1000, 4); // not logged yet
-    QMetaObject::invokeMethod(link, "setIsDebugModbus", Qt::QueuedConnection, Q_ARG(bool, true));
+    QMetaObject::invokeMethod(link, [l = link] { l->setIsDebugModbus(true); }, Qt::QueuedConnection);
     QTest::ignoreMessage(QtWarningMsg, "GetDataInv address: 1000\ncount: 4\ndata: 11 22 33 44\n");
     QCOMPARE(readVia(1000, 3).toHex(), QByteArray("11223344"));
     // A read that gets nothing back is logged with empty data.

@@ -160,7 +160,7 @@ void TestControlerData::init()
 void TestControlerData::cleanup()
 {
     if (link) {
-        QMetaObject::invokeMethod(link, "terminateMainThread", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(link, [l = link] { l->terminateMainThread(); }, Qt::QueuedConnection);
         QVERIFY(link->stopThread(10000));
         delete link;
         link = nullptr;
@@ -297,7 +297,7 @@ void TestControlerData::tickCostsHeaderPlusOneReadPerBlock()
     if (!controls.isEmpty())
         link->setRoom(room);
     if (scenesPage)
-        QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(link, [l = link] { l->SetCurrentScenesRoom(); }, Qt::QueuedConnection);
     waitTicks(2);
     server->clearRequests();
     waitTicks(3);
@@ -665,7 +665,7 @@ void TestControlerData::scenesAreaIsDecodedAndWritten()
     area.replace(160, 10, QByteArray::fromHex("00010203040506070809"));
     server->setImage(Offset + 30, area);
     startLink();
-    QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(link, [l = link] { l->SetCurrentScenesRoom(); }, Qt::QueuedConnection);
     QTRY_VERIFY(!scenes.isEmpty());
     const ScenesStruct s = scenes.last();
     QCOMPARE(s.names.size(), 10);

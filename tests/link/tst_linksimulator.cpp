@@ -82,7 +82,7 @@ void TestLinkSimulator::init()
 void TestLinkSimulator::cleanup()
 {
     if (link) {
-        QMetaObject::invokeMethod(link, "terminateMainThread", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(link, [l = link] { l->terminateMainThread(); }, Qt::QueuedConnection);
         QVERIFY(link->stopThread(10000));
         delete link;
         link = nullptr;
@@ -125,7 +125,7 @@ void TestLinkSimulator::startLink(int readFunction)
         link, &ControlerData::ReadyUpdateScenes, this, [this](const ScenesStruct &s) { scenes.append(s); },
         Qt::QueuedConnection);
     link->start();
-    QMetaObject::invokeMethod(link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
+    QMetaObject::invokeMethod(link, [l = link] { l->SetUpdateTimeout(100); }, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(link->isAuthorized(), 10000);
 }
 
@@ -239,7 +239,7 @@ void TestLinkSimulator::heatingCircuitFollowsTheNewSetPoint()
 void TestLinkSimulator::scenesPageShowsTheConfiguredNames()
 {
     startLink();
-    QMetaObject::invokeMethod(link, "SetCurrentScenesRoom", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(link, [l = link] { l->SetCurrentScenesRoom(); }, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), 10000);
     // Global scene n of the project is slot n - 1 of the controller.
     QCOMPARE(scenes.last().names.at(0).name, QString("Morning"));
@@ -363,7 +363,7 @@ void TestLinkSimulator::linkTalksToAnIndependentModbusServer()
     // (a stalled machine), the link is told to connect again rather than left unconnected.
     for (int attempt = 0; attempt < 3 && state != QAbstractSocket::ConnectedState; ++attempt) {
         if (attempt > 0)
-            QMetaObject::invokeMethod(link, "connectToControler", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(link, [l = link] { l->connectToControler(); }, Qt::QueuedConnection);
         if (QTest::qWaitFor([&state] { return state == QAbstractSocket::ConnectedState; }, 12000))
             break;
     }

@@ -227,7 +227,7 @@ void TestNAudioPlayer::reportsReachTheControllerAsSoundStates()
         &link, &ControlerData::ReadyUpdateAlerts, this, [&ticks](const ReservVariables &) { ++ticks; },
         Qt::QueuedConnection);
     link.start();
-    QMetaObject::invokeMethod(&link, "SetUpdateTimeout", Qt::QueuedConnection, Q_ARG(int, 100));
+    QMetaObject::invokeMethod(&link, [l = &link] { l->SetUpdateTimeout(100); }, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(link.isAuthorized(), 10000);
 
@@ -247,7 +247,7 @@ void TestNAudioPlayer::reportsReachTheControllerAsSoundStates()
     QTRY_COMPARE_WITH_TIMEOUT(server.image(SoundStateRegister, 2).toHex(), QByteArray("5a03"), 10000);
     QCOMPARE(rec.events, (QStringList{"started 21", "finished 21", "notfound 22"}));
 
-    QMetaObject::invokeMethod(&link, "terminateMainThread", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&link, [l = &link] { l->terminateMainThread(); }, Qt::QueuedConnection);
     link.quit();
     QVERIFY(link.wait(10000));
 }
