@@ -226,12 +226,7 @@ MainStructV1 *PageFile::readPageFile(const QString &folder, const QString &fileN
         qCDebug(lcProject) << "page file not readable:" << path;
         return root;
     }
-    // Sized by the file, not by the bound: a read of the bound's size allocates all of it on every
-    // page. A file that grew since its size was taken is read on, up to the bound.
-    const qint64 size = file.size();
-    QByteArray data = file.read(size + 1);
-    if (data.size() > size)
-        data += file.read(MaxFileSize + 1 - data.size());
+    const QByteArray data = PathGuard::readBounded(file, MaxFileSize);
     file.close();
     const QString tooMuch = MarkupLimits::check(data);
     if (!tooMuch.isEmpty() || data.size() > MaxFileSize) {

@@ -155,3 +155,17 @@ PathGuard::Open PathGuard::openForWrite(QFile &file, const QString &path)
                                                                                        : Open::Failed;
 #endif
 }
+
+QByteArray PathGuard::readBounded(QFile &file, qint64 limit)
+{
+    QByteArray data;
+    data.reserve(int(qBound<qint64>(0, file.size(), limit + 1)));
+    char chunk[64 * 1024];
+    while (data.size() <= limit) {
+        const qint64 read = file.read(chunk, qMin<qint64>(sizeof chunk, limit + 1 - data.size()));
+        if (read <= 0)
+            break;
+        data.append(chunk, int(read));
+    }
+    return data;
+}

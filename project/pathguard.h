@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QFile;
 
 class PathGuard
@@ -33,4 +34,7 @@ public:
     // Opens path for writing from the start, creating it, under the same rules as openForAppend; an existing
     // regular file is truncated only after it was found to be one.
     static Open openForWrite(QFile &file, const QString &path);
+    // What an open file holds, up to limit + 1 bytes (more than limit tells the caller the file is past its
+    // bound). The memory taken follows the file, never the bound.
+    static QByteArray readBounded(QFile &file, qint64 limit);
 };

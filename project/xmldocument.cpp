@@ -87,7 +87,7 @@ bool XmlDocument::readFile(const QString &path)
     QFile file;
     if (PathGuard::openForRead(file, path) != PathGuard::Open::Opened || file.size() > MaxFileSize)
         return false;
-    const QByteArray data = file.read(MaxFileSize + 1);
+    const QByteArray data = PathGuard::readBounded(file, MaxFileSize);
     if (data.size() > MaxFileSize)
         return false;
     return readData(data);

@@ -42,6 +42,8 @@ private slots:
     void readsRefuseSpecialFilesWithoutBlocking();
     void writesRefuseLinksAndSpecialFiles_data();
     void writesRefuseLinksAndSpecialFiles();
+    void boundedReadsTakeTheFileNotTheBound_data();
+    void boundedReadsTakeTheFileNotTheBound();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -210,6 +212,39 @@ void TestPathGuard::writesRefuseLinksAndSpecialFiles()
     plain.write("d");
     plain.close();
     QCOMPARE(readFile(m_project + "/plain"), append ? QByteArray("abcd") : QByteArray("d"));
+}
+
+
+void TestPathGuard::boundedReadsTakeTheFileNotTheBound_data()
+{
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty") << 0 << qint64(100) << 0;
+    QTest::newRow("well inside") << 1000 << qint64(64 * 1024 * 1024) << 1000;
+    QTest::newRow("exactly the bound") << 70000 << qint64(70000) << 70000;
+    // One byte past the bound says the file is too large; nothing more is read.
+    QTest::newRow("past the bound") << 200000 << qint64(70000) << 70001;
+    QTest::newRow("larger than one chunk") << 300000 << qint64(1000000) << 300000;
+}
+
+void TestPathGuard::boundedReadsTakeTheFileNotTheBound()
+{
+    QFETCH(int, fileSize);
+    QFETCH(qint64, limit);
+    QFETCH(int, expected);
+    QByteArray bytes(fileSize, Qt::Uninitialized);
+    for (int i = 0; i < fileSize; ++i)
+        bytes[i] = char('a' + i % 26);
+    const QString path = m_project + "/file.xml";
+    QVERIFY(TestFiles::writeFile(path, bytes));
+    QFile file;
+    QCOMPARE(PathGuard::openForRead(file, path), PathGuard::Open::Opened);
+    const QByteArray read = PathGuard::readBounded(file, limit);
+    QCOMPARE(read.size(), expected);
+    QCOMPARE(read, bytes.left(expected));
+    // Memory follows the file: a 64 MiB bound does not reserve 64 MiB for a 1000-byte file.
+    QVERIFY(read.capacity() <= qMax(expected, 1) * 2);
 }
 
 QTEST_GUILESS_MAIN(TestPathGuard)
