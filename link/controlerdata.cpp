@@ -361,8 +361,28 @@ void ControlerData::setRoom(const BaseRoomV1 *room)
     if (!room)
         return;
     // The copy is taken here, in the thread that owns the model; the link only ever sees copies.
-    QMetaObject::invokeMethod(
-        this, [this, view = RoomView::of(room)] { setRoomView(view); }, Qt::QueuedConnection);
+    RoomView view = RoomView::of(room);
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_handOvers.emplace_back(std::move(view));
+    }
+    QMetaObject::invokeMethod(this, [this] { takeHandOver(); }, Qt::QueuedConnection);
+}
+
+void ControlerData::takeHandOver()
+{
+    std::optional<RoomView> view;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        if (m_handOvers.empty())
+            return;
+        view = std::move(m_handOvers.front());
+        m_handOvers.pop_front();
+    }
+    if (view)
+        setRoomView(*view);
+    else
+        dropRoom();
 }
 
 void ControlerData::setRoomView(const RoomView &view)
@@ -376,7 +396,12 @@ void ControlerData::setRoomView(const RoomView &view)
 
 void ControlerData::closeRoom()
 {
-    QMetaObject::invokeMethod(this, [this] { dropRoom(); }, Qt::QueuedConnection);
+    // In line behind the pages handed over before it.
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_handOvers.emplace_back(std::nullopt);
+    }
+    QMetaObject::invokeMethod(this, [this] { takeHandOver(); }, Qt::QueuedConnection);
 }
 
 void ControlerData::dropRoom()

@@ -10,6 +10,9 @@
 #include <QList>
 #include <QMutex>
 #include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 class BaseRoomV1;
 
@@ -170,6 +173,8 @@ private:
     void readRoomBlocks();
     void readScenesArea();
     void dropRoom();
+    // Takes the oldest page hand-over (a page's view, or none for a closed page) in the link's thread.
+    void takeHandOver();
     void noteAnswer(bool answered);
 
 public:
@@ -192,4 +197,10 @@ protected:
     bool m_headerSeen = false;
     std::atomic<bool> m_answering{false};
     int m_silentExchanges = 0;
+
+private:
+    // Pages handed from the GUI thread to the link's, oldest first; each is taken by one queued call. The queue's
+    // own lock (not the event queue inside Qt) orders the hand-over, so every tool sees what is handed over.
+    std::mutex m_handOverMutex;
+    std::deque<std::optional<RoomView>> m_handOvers;
 };

@@ -23,6 +23,7 @@
 #include "heatcontrolv1.h"
 #include "lightcontrolv1.h"
 #include "linkrelay.h"
+#include "threadcall.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
 #include "mainwindow.h"
@@ -1204,7 +1205,13 @@ void TestRoomForm::leavingTheScenesPageStopsTheScenesPolls()
 {
     ControlerData *link = &NCoreApp::instance()->controler();
     NStackWidget *stack = m_window->contentPage()->pageStack();
-    QTRY_VERIFY_WITH_TIMEOUT(!link->getRequest().isEmpty(), 5000);
+    // Asked in the link's thread: the request list is the link's own.
+    const auto linkHasRoom = [link] {
+        bool has = false;
+        ThreadCall::run(link, [link, &has] { has = !link->getRequest().isEmpty(); });
+        return has;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linkHasRoom(), 5000);
     int scenes = 0;
     QObject context;
     connect(link, &ControlerData::ReadyUpdateScenes, &context, [&scenes] { ++scenes; }, Qt::QueuedConnection);
@@ -1214,7 +1221,7 @@ void TestRoomForm::leavingTheScenesPageStopsTheScenesPolls()
     stack->setCurrentIndex(RoomConstantsV1::scenes);
     QTRY_VERIFY_WITH_TIMEOUT(scenes > 0, 5000);
     // The scenes page took the room page's place in the link: no control is polled.
-    QVERIFY(link->getRequest().isEmpty());
+    QVERIFY(!linkHasRoom());
 
     // Another page that is not a room: once the close has reached the link (a tick later), no tick reads the
     // scenes area any more.
@@ -1225,11 +1232,11 @@ void TestRoomForm::leavingTheScenesPageStopsTheScenesPolls()
     ticks.clear();
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 4, 5000);
     QCOMPARE(scenes, afterClose);
-    QVERIFY(link->getRequest().isEmpty());
+    QVERIFY(!linkHasRoom());
 
     stack->setCurrentIndex(m_pageIndex);
     QVERIFY(m_page->isLive());
-    QTRY_VERIFY_WITH_TIMEOUT(!link->getRequest().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(linkHasRoom(), 5000);
 }
 
 void TestRoomForm::acknowledgementForAControlTakenOffThePageIsIgnored()

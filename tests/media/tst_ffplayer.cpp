@@ -253,8 +253,10 @@ void TestFFPlayer::streamThatEndsIsPlayedAgain()
         QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 3, 15000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 15000);
+    // The first server has let go of the port before the second takes it.
+    QTRY_VERIFY_WITH_TIMEOUT(!CameraPeer::isListening(port), 10000);
     CameraPeer second;
-    QVERIFY(second.startFfmpegRtmp(port, QSize(160, 120), 25, 30));
+    QVERIFY2(second.startFfmpegRtmp(port, QSize(160, 120), 25, 30), qPrintable(second.errorOutput()));
     const int before = frames.count();
     QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 2, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= before + 3, 15000);
