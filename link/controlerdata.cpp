@@ -361,24 +361,36 @@ void ControlerData::setRoom(const BaseRoomV1 *room)
     if (!room)
         return;
     // The copy is taken here, in the thread that owns the model; the link only ever sees copies.
-    RoomView view = RoomView::of(room);
-    {
-        std::lock_guard<std::mutex> lock(m_handOverMutex);
-        m_handOvers.emplace_back(std::move(view));
-    }
-    QMetaObject::invokeMethod(this, [this] { takeHandOver(); }, Qt::QueuedConnection);
+    handOver(RoomView::of(room));
 }
 
-void ControlerData::takeHandOver()
+void ControlerData::handOver(std::optional<RoomView> view)
 {
-    std::optional<RoomView> view;
+    quint64 serial = 0;
     {
         std::lock_guard<std::mutex> lock(m_handOverMutex);
-        if (m_handOvers.empty())
-            return;
-        view = std::move(m_handOvers.front());
-        m_handOvers.pop_front();
+        serial = ++m_handOverSerial;
+        m_handOvers.emplace_back(serial, std::move(view));
     }
+    QMetaObject::invokeMethod(this, [this, serial] { takeHandOver(serial); }, Qt::QueuedConnection);
+}
+
+void ControlerData::takeHandOver(quint64 serial)
+{
+    std::optional<RoomView> view;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        while (!m_handOvers.empty() && m_handOvers.front().first <= serial) {
+            if (m_handOvers.front().first == serial) {
+                view = std::move(m_handOvers.front().second);
+                found = true;
+            }
+            m_handOvers.pop_front();
+        }
+    }
+    if (!found)
+        return;
     if (view)
         setRoomView(*view);
     else
@@ -397,11 +409,7 @@ void ControlerData::setRoomView(const RoomView &view)
 void ControlerData::closeRoom()
 {
     // In line behind the pages handed over before it.
-    {
-        std::lock_guard<std::mutex> lock(m_handOverMutex);
-        m_handOvers.emplace_back(std::nullopt);
-    }
-    QMetaObject::invokeMethod(this, [this] { takeHandOver(); }, Qt::QueuedConnection);
+    handOver(std::nullopt);
 }
 
 void ControlerData::dropRoom()

@@ -173,8 +173,10 @@ private:
     void readRoomBlocks();
     void readScenesArea();
     void dropRoom();
-    // Takes the oldest page hand-over (a page's view, or none for a closed page) in the link's thread.
-    void takeHandOver();
+    // Queues a page's view (none for a closed page) and the call that takes it in the link's thread.
+    void handOver(std::optional<RoomView> view);
+    // In the link's thread: applies hand-over serial, and drops any older one whose call never came.
+    void takeHandOver(quint64 serial);
     void noteAnswer(bool answered);
 
 public:
@@ -199,8 +201,10 @@ protected:
     int m_silentExchanges = 0;
 
 private:
-    // Pages handed from the GUI thread to the link's, oldest first; each is taken by one queued call. The queue's
-    // own lock (not the event queue inside Qt) orders the hand-over, so every tool sees what is handed over.
+    // Pages handed from the GUI thread to the link's, oldest first, each with the serial of the queued call that
+    // takes it. The queue's own lock (not the event queue inside Qt) orders the hand-over, so every tool sees what
+    // is handed over.
     std::mutex m_handOverMutex;
-    std::deque<std::optional<RoomView>> m_handOvers;
+    std::deque<std::pair<quint64, std::optional<RoomView>>> m_handOvers;
+    quint64 m_handOverSerial = 0;
 };

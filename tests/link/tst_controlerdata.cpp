@@ -123,6 +123,8 @@ private slots:
     void everyBusyMarkIsReleased_data();
     void everyBusyMarkIsReleased();
     void linkPollsItsCopyOfThePageNotTheModel();
+    void handOversTakeEffectInTheOrderTheyWereMade_data();
+    void handOversTakeEffectInTheOrderTheyWereMade();
 
 private:
     void startLink(int periodMs = 100);
@@ -1040,6 +1042,45 @@ void TestControlerData::linkPollsItsCopyOfThePageNotTheModel()
     updates.clear();
     waitTicks(2);
     QVERIFY(updates.isEmpty());
+}
+
+void TestControlerData::handOversTakeEffectInTheOrderTheyWereMade_data()
+{
+    // "a" and "b" hand over two different pages, "-" closes; all in one burst from the GUI thread.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("polled");
+    QTest::newRow("page, close, page") << "a-b" << "b";
+    QTest::newRow("page, page, close") << "ab-" << "";
+    QTest::newRow("close, page") << "-a" << "a";
+    QTest::newRow("many") << "ab-a-b-ab" << "b";
+}
+
+void TestControlerData::handOversTakeEffectInTheOrderTheyWereMade()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, polled);
+    fillRoom(room, "lamp:2");
+    BaseRoomV1 other;
+    fillRoom(&other, "byte:40");
+    startLink();
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('a'))
+            link->setRoom(room);
+        else if (step == QLatin1Char('b'))
+            link->setRoom(&other);
+        else
+            link->closeRoom();
+    }
+    waitTicks(2);
+    updates.clear();
+    waitTicks(2);
+    if (polled.isEmpty()) {
+        QVERIFY(updates.isEmpty());
+        return;
+    }
+    QTRY_VERIFY(!updates.isEmpty());
+    const BaseRoomV1 *expected = polled == QLatin1String("a") ? room : &other;
+    QCOMPARE(describe(updates.last()), describe(ControlerData::buildRequestList(expected, Offset)));
 }
 
 #include "tst_controlerdata.moc"
