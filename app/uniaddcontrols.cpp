@@ -3,9 +3,11 @@
 #include "baseroomv1.h"
 #include "ncoreapp.h"
 #include "niconwidget.h"
+#include "nimageutils.h"
 #include "nresources.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -41,6 +43,41 @@ const ButtonSpec Buttons[] = {
     {UniAddControls::AddScene, "Scene", "scene_play.png", &UniAddControls::sceneClick},
 };
 
+// An add button: the picture over its caption, which may run over two lines and is never cut short (the icon
+// widget's own caption strip holds one elided line).
+class AddButton : public NIconWidget
+{
+public:
+    using NIconWidget::NIconWidget;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        paintBackground(painter);
+        const int look = !isEnabled() ? Disabled : isPressed() ? Pressed : Normal;
+        QImage &picture = m_looks[look];
+        if (picture.isNull())
+            picture = look == Disabled ? NImageUtils::grayImage(image())
+                      : look == Pressed ? NImageUtils::darkenImage(image())
+                                        : image();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!picture.isNull() && !imageRect().isEmpty())
+            painter->drawImage(imageRect(), picture);
+        painter->setFont(font());
+        painter->setPen(isEnabled() ? textColor() : QColor(Qt::gray));
+        painter->drawText(captionBoxRect(), Qt::AlignCenter, caption());
+    }
+
+private:
+    enum Look
+    {
+        Normal,
+        Pressed,
+        Disabled,
+        Looks
+    };
+    QImage m_looks[Looks];
+};
+
 const ButtonSpec *specOf(int addType)
 {
     for (const ButtonSpec &spec : Buttons) {
@@ -55,8 +92,8 @@ constexpr int RoomForm = 1;
 constexpr int FloorForm = 2;
 constexpr int RootForm = 3;
 
-// The small bold font slot: two-line captions must fit an 85 px tile.
-constexpr int CaptionFont = 5;
+// The small font slot: "Thermostate" and "Audio/Video" must fit an 85 px tile.
+constexpr int CaptionFont = 0;
 
 } // namespace
 
@@ -68,15 +105,15 @@ UniAddControls::UniAddControls(QGraphicsItem *parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     NCoreApp *core = NCoreApp::instance();
     for (const ButtonSpec &spec : Buttons) {
-        auto *button = new NIconWidget(this);
+        auto *button = new AddButton(this);
         button->setObjectName(QStringLiteral("add%1").arg(spec.type));
         button->setMode(NIconWidget::IconWithCaption);
         button->setFont(core->font(CaptionFont));
         button->setTextColor(Qt::white);
         button->setBackgroundColor(QColor(88, 96, 109));
         button->setCornerRadius(6);
-        button->setMargins(4, 4, 4, 2);
-        button->setCaption(QString::fromLatin1(spec.caption));
+        button->setMargins(1, 4, 1, 2);
+        button->setCaption(QString::fromUtf8(spec.caption));
         button->setImage(core->loadImage(NResources::path(QString::fromLatin1(spec.icon))));
         connect(button, &NBaseWidget::clicked, this, spec.signal);
         m_buttons[spec.type] = button;
@@ -108,7 +145,7 @@ QVector<int> UniAddControls::gridOrder()
 QString UniAddControls::caption(int addType)
 {
     const ButtonSpec *spec = specOf(addType);
-    return spec ? QString::fromLatin1(spec->caption) : QString();
+    return spec ? QString::fromUtf8(spec->caption) : QString();
 }
 
 QString UniAddControls::iconName(int addType)
@@ -136,8 +173,12 @@ bool UniAddControls::offersOn(int addType, const BaseRoomV1 *page)
 
 void UniAddControls::enableFor(const BaseRoomV1 *page)
 {
-    for (int type = FirstAddType; type <= LastAddType; ++type)
-        m_buttons[type]->setEnabled(offersOn(type, page));
+    for (int type = FirstAddType; type <= LastAddType; ++type) {
+        const bool offered = offersOn(type, page);
+        m_buttons[type]->setEnabled(offered);
+        // The grey picture alone is easy to miss on a wall panel.
+        m_buttons[type]->setOpacity(offered ? 1.0 : 0.4);
+    }
 }
 
 NIconWidget *UniAddControls::button(int addType) const

@@ -68,10 +68,10 @@ const Row Columns[3][13] = {
      UniSettings::Maximum, UniSettings::MaxVal, UniSettings::Step},
     {UniSettings::Precision, UniSettings::Width, UniSettings::Height, UniSettings::FontName, UniSettings::FontSize,
      UniSettings::FontColor, UniSettings::FontType, UniSettings::Image, UniSettings::ImageOff, UniSettings::ImageOn,
-     UniSettings::ImageScene, UniSettings::CityId, UniSettings::CameraHost},
-    {UniSettings::CameraPort, UniSettings::CameraPath, UniSettings::CameraLogin, UniSettings::CameraPassword,
-     UniSettings::PtzLeft, UniSettings::PtzRight, UniSettings::PtzUp, UniSettings::PtzDown, UniSettings::PtzHome,
-     UniSettings::PtzZoomIn, UniSettings::PtzZoomOut, UniSettings::RowCount, UniSettings::RowCount},
+     UniSettings::ImageScene, UniSettings::CityId, UniSettings::RowCount},
+    {UniSettings::CameraHost, UniSettings::CameraPort, UniSettings::CameraPath, UniSettings::CameraLogin,
+     UniSettings::CameraPassword, UniSettings::PtzLeft, UniSettings::PtzRight, UniSettings::PtzUp, UniSettings::PtzDown,
+     UniSettings::PtzHome, UniSettings::PtzZoomIn, UniSettings::PtzZoomOut, UniSettings::RowCount},
 };
 const Row CheckRows[] = {UniSettings::Dimmer,   UniSettings::OnlyRead, UniSettings::Editable, UniSettings::TextRect,
                          UniSettings::Fone,     UniSettings::Scenes,   UniSettings::ShowPtz};
@@ -691,8 +691,9 @@ UniSettings::UniSettings(QGraphicsItem *parent) : BaseForm(parent), d(new UniSet
     connect(&core->locale(), &NLocale::changedLocale, this, &UniSettings::changedLocale);
 
     clear();
-    if (parent)
-        setSize(parent->boundingRect().size());
+    // Made over a page, it covers the page.
+    if (auto *page = dynamic_cast<NDeclarativeItem *>(parent))
+        setSize(page->size());
     retranslate();
 }
 
