@@ -56,7 +56,7 @@ public:
         const int look = !isEnabled() ? Disabled : isPressed() ? Pressed : Normal;
         QImage &picture = m_looks[look];
         if (picture.isNull())
-            picture = look == Disabled ? NImageUtils::grayImage(image())
+            picture = look == Disabled  ? NImageUtils::grayImage(image())
                       : look == Pressed ? NImageUtils::darkenImage(image())
                                         : image();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -38,7 +38,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMetaEnum>
 #include <QVariant>
-
 #include <array>
 #include <climits>
 #include <cmath>
@@ -73,8 +72,8 @@ const Row Columns[3][13] = {
      UniSettings::CameraPassword, UniSettings::PtzLeft, UniSettings::PtzRight, UniSettings::PtzUp, UniSettings::PtzDown,
      UniSettings::PtzHome, UniSettings::PtzZoomIn, UniSettings::PtzZoomOut, UniSettings::RowCount},
 };
-const Row CheckRows[] = {UniSettings::Dimmer,   UniSettings::OnlyRead, UniSettings::Editable, UniSettings::TextRect,
-                         UniSettings::Fone,     UniSettings::Scenes,   UniSettings::ShowPtz};
+const Row CheckRows[] = {UniSettings::Dimmer, UniSettings::OnlyRead, UniSettings::Editable, UniSettings::TextRect,
+                         UniSettings::Fone,   UniSettings::Scenes,   UniSettings::ShowPtz};
 
 // A number field that remembers whether the user's last typing was a number at all: text that is not leaves the
 // field's value as it was, and the record keeps its own.
@@ -348,8 +347,7 @@ template <class R> void camera(QVector<Binding> &b, R *r, bool caption)
 
 // The value button's two numbers live in the record's width: Value is what a press writes (writeval), Minimum the
 // controller value at which the button shows as on (val).
-Binding resbtNumber(Row row, ResbtControlV1 *r, int (ResbtControlV1::*get)() const,
-                    void (ResbtControlV1::*set)(int))
+Binding resbtNumber(Row row, ResbtControlV1 *r, int (ResbtControlV1::*get)() const, void (ResbtControlV1::*set)(int))
 {
     Binding b;
     b.row = row;
@@ -488,8 +486,8 @@ QVector<Binding> controlBindings(BaseControlV1 *control)
         Binding type;
         type.row = UniSettings::SystemType;
         type.get = [r]() {
-            return QVariant(qMax(0, UniSettings::choices(UniSettings::SystemType)
-                                        .indexOf(RoomConstantsV1::formName(r->systType()))));
+            return QVariant(qMax(
+                0, UniSettings::choices(UniSettings::SystemType).indexOf(RoomConstantsV1::formName(r->systType()))));
         };
         type.set = [r](const QVariant &v) {
             const QStringList names = UniSettings::choices(UniSettings::SystemType);
@@ -740,11 +738,11 @@ QStringList UniSettings::choices(Row row)
     case FontType:
         return {QStringLiteral("normal"), QStringLiteral("bold")};
     case SystemType:
-        return {QStringLiteral("testnum"),    QStringLiteral("secure"), QStringLiteral("settings"),
-                QStringLiteral("alerts"),     QStringLiteral("connection"), QStringLiteral("info"),
-                QStringLiteral("exit"),       QStringLiteral("subst"),  QStringLiteral("heat"),
-                QStringLiteral("light"),      QStringLiteral("scenes"), QStringLiteral("main"),
-                QStringLiteral("back"),       QStringLiteral("menu")};
+        return {QStringLiteral("testnum"), QStringLiteral("secure"),     QStringLiteral("settings"),
+                QStringLiteral("alerts"),  QStringLiteral("connection"), QStringLiteral("info"),
+                QStringLiteral("exit"),    QStringLiteral("subst"),      QStringLiteral("heat"),
+                QStringLiteral("light"),   QStringLiteral("scenes"),     QStringLiteral("main"),
+                QStringLiteral("back"),    QStringLiteral("menu")};
     case DataType:
         return {QStringLiteral("BYTE"), QStringLiteral("WORD"), QStringLiteral("DINT")};
     case FontName:
@@ -933,7 +931,10 @@ bool UniSettings::apply()
         if (b.set(value))
             changed = true;
     }
-    qCDebug(lcApp) << "properties applied to" << (d->page ? d->page->uid() : d->control ? d->control->uid() : QString())
+    qCDebug(lcApp) << "properties applied to"
+                   << (d->page      ? d->page->uid()
+                       : d->control ? d->control->uid()
+                                    : QString())
                    << (changed ? "with changes" : "unchanged");
     return changed;
 }

@@ -9,7 +9,6 @@
 #include "baseform.h"
 
 #include <QVector>
-
 #include <memory>
 
 class BaseControlV1;

@@ -15,7 +15,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -137,13 +136,12 @@ QVector<QSharedPointer<QSignalSpy>> TestUniAddControls::spyAll(UniAddControls *p
 void TestUniAddControls::gridHoldsTheTwentyTypesInPanelOrder()
 {
     UniAddControls panel;
-    const QVector<int> expected = {UniAddControls::AddSystem,  UniAddControls::AddLevel,   UniAddControls::AddLight,
-                                   UniAddControls::AddSwitch,  UniAddControls::AddSensor,  UniAddControls::AddHeat,
-                                   UniAddControls::AddByte,    UniAddControls::AddByteBtn, UniAddControls::AddBoolBtn,
-                                   UniAddControls::AddBool,    UniAddControls::AddWeather, UniAddControls::AddIpCam,
-                                   UniAddControls::AddAvCam,   UniAddControls::AddText,    UniAddControls::AddDynText,
-                                   UniAddControls::AddHSlider, UniAddControls::AddVSlider, UniAddControls::AddPincode,
-                                   UniAddControls::AddPalette, UniAddControls::AddScene};
+    const QVector<int> expected = {
+        UniAddControls::AddSystem,  UniAddControls::AddLevel,   UniAddControls::AddLight,   UniAddControls::AddSwitch,
+        UniAddControls::AddSensor,  UniAddControls::AddHeat,    UniAddControls::AddByte,    UniAddControls::AddByteBtn,
+        UniAddControls::AddBoolBtn, UniAddControls::AddBool,    UniAddControls::AddWeather, UniAddControls::AddIpCam,
+        UniAddControls::AddAvCam,   UniAddControls::AddText,    UniAddControls::AddDynText, UniAddControls::AddHSlider,
+        UniAddControls::AddVSlider, UniAddControls::AddPincode, UniAddControls::AddPalette, UniAddControls::AddScene};
     QCOMPARE(UniAddControls::gridOrder(), expected);
     // Five columns, four rows of 85 x 87 tiles, left to right and top to bottom, none overlapping.
     const NIconWidget *first = panel.button(expected.first());
@@ -166,26 +164,46 @@ void TestUniAddControls::everyButtonShowsItsCaptionAndIcon_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("system") << 1 << "System" << "system.png";
-    QTest::newRow("light") << 2 << "Light" << "ktipoff.png";
-    QTest::newRow("switch") << 3 << "Switch" << "options.png";
-    QTest::newRow("sensor") << 4 << "Sensor" << "quorvel_al.png";
-    QTest::newRow("bool") << 5 << "Bool" << "off.png";
-    QTest::newRow("thermostat") << 6 << "Thermostate" << "heatc.png";
-    QTest::newRow("level") << 7 << "Level" << "level.png";
-    QTest::newRow("byte") << 8 << "Byte" << "gbyte.png";
-    QTest::newRow("text") << 9 << "Text" << "text.png";
-    QTest::newRow("byte button") << 10 << "ByteBtn" << "bytebtn.png";
-    QTest::newRow("bool button") << 11 << "BoolBtn" << "boolbtn.png";
-    QTest::newRow("weather") << 12 << "Weather" << "sun_clouds.png";
-    QTest::newRow("dynamic text") << 13 << "Dyn. text" << "insert_text.png";
-    QTest::newRow("mjpeg camera") << 14 << "MJPEG\ncamera" << "mpeg_icon.png";
-    QTest::newRow("stream camera") << 15 << "Audio/Video\ncamera" << "camera.png";
-    QTest::newRow("hslider") << 16 << "HSlider" << "hslider.png";
-    QTest::newRow("vslider") << 17 << "VSlider" << "vslider.png";
-    QTest::newRow("pincode") << 18 << "Pincode" << "pincode.png";
-    QTest::newRow("palette") << 19 << "Palette" << "palette.png";
-    QTest::newRow("scene") << 20 << "Scene" << "scene_play.png";
+    QTest::newRow("system") << 1 << "System"
+                            << "system.png";
+    QTest::newRow("light") << 2 << "Light"
+                           << "ktipoff.png";
+    QTest::newRow("switch") << 3 << "Switch"
+                            << "options.png";
+    QTest::newRow("sensor") << 4 << "Sensor"
+                            << "quorvel_al.png";
+    QTest::newRow("bool") << 5 << "Bool"
+                          << "off.png";
+    QTest::newRow("thermostat") << 6 << "Thermostate"
+                                << "heatc.png";
+    QTest::newRow("level") << 7 << "Level"
+                           << "level.png";
+    QTest::newRow("byte") << 8 << "Byte"
+                          << "gbyte.png";
+    QTest::newRow("text") << 9 << "Text"
+                          << "text.png";
+    QTest::newRow("byte button") << 10 << "ByteBtn"
+                                 << "bytebtn.png";
+    QTest::newRow("bool button") << 11 << "BoolBtn"
+                                 << "boolbtn.png";
+    QTest::newRow("weather") << 12 << "Weather"
+                             << "sun_clouds.png";
+    QTest::newRow("dynamic text") << 13 << "Dyn. text"
+                                  << "insert_text.png";
+    QTest::newRow("mjpeg camera") << 14 << "MJPEG\ncamera"
+                                  << "mpeg_icon.png";
+    QTest::newRow("stream camera") << 15 << "Audio/Video\ncamera"
+                                   << "camera.png";
+    QTest::newRow("hslider") << 16 << "HSlider"
+                             << "hslider.png";
+    QTest::newRow("vslider") << 17 << "VSlider"
+                             << "vslider.png";
+    QTest::newRow("pincode") << 18 << "Pincode"
+                             << "pincode.png";
+    QTest::newRow("palette") << 19 << "Palette"
+                             << "palette.png";
+    QTest::newRow("scene") << 20 << "Scene"
+                           << "scene_play.png";
 }
 
 void TestUniAddControls::everyButtonShowsItsCaptionAndIcon()
@@ -201,8 +219,7 @@ void TestUniAddControls::everyButtonShowsItsCaptionAndIcon()
     QVERIFY(NResources::imageNames().contains(icon));
     const QImage expected(NResources::path(icon));
     QVERIFY(!expected.isNull());
-    QCOMPARE(button->image().convertToFormat(QImage::Format_ARGB32),
-             expected.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(button->image().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(button->mode(), int(NIconWidget::IconWithCaption));
 }
 

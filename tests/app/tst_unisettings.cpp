@@ -39,9 +39,10 @@
 #include "vslidercontrolv1.h"
 #include "weathercontrolv1.h"
 
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <memory>
 
 using U = UniSettings;
@@ -81,81 +82,112 @@ QString fieldOf(const BaseControlV1 *c, int row)
     switch (c->controlType()) {
     case ControlTypes::Light: {
         auto *r = static_cast<const LightControlV1 *>(c);
-        return row == U::Number ? num(r->lmpNumber()) : row == U::ImageOff ? r->imageOff()
-                                                     : row == U::ImageOn  ? r->imageOn()
-                                                     : row == U::Dimmer   ? num(r->dimmer())
-                                                                          : QString();
+        return row == U::Number     ? num(r->lmpNumber())
+               : row == U::ImageOff ? r->imageOff()
+               : row == U::ImageOn  ? r->imageOn()
+               : row == U::Dimmer   ? num(r->dimmer())
+                                    : QString();
     }
     case ControlTypes::Switch: {
         auto *r = static_cast<const SwitchControlV1 *>(c);
-        return row == U::Number ? num(r->swcNumber()) : row == U::ImageScene ? r->imageScene()
-                                                     : row == U::ImageOn    ? r->imageOn()
-                                                                            : QString();
+        return row == U::Number       ? num(r->swcNumber())
+               : row == U::ImageScene ? r->imageScene()
+               : row == U::ImageOn    ? r->imageOn()
+                                      : QString();
     }
     case ControlTypes::Sensor: {
         auto *r = static_cast<const SensorControlV1 *>(c);
-        return row == U::Number ? num(r->snrNumber()) : row == U::ImageOn ? r->imageOn()
-                                                     : row == U::ImageOff ? r->imageOff()
-                                                     : row == U::Image    ? r->imageDis()
-                                                                          : QString();
+        return row == U::Number     ? num(r->snrNumber())
+               : row == U::ImageOn  ? r->imageOn()
+               : row == U::ImageOff ? r->imageOff()
+               : row == U::Image    ? r->imageDis()
+                                    : QString();
     }
     case ControlTypes::Heat: {
         auto *r = static_cast<const HeatControlV1 *>(c);
         switch (row) {
-        case U::Number: return num(r->swcNumber());
-        case U::FontColor: return r->fontColor();
-        case U::FontSize: return num(r->fontSize());
-        case U::Width: return num(r->width());
-        case U::Height: return num(r->height());
-        case U::Fone: return num(r->showRound());
-        case U::Image: return r->image();
-        case U::ImageOff: return r->imageMinus();
-        case U::ImageOn: return r->imagePlus();
-        default: return QString();
+        case U::Number:
+            return num(r->swcNumber());
+        case U::FontColor:
+            return r->fontColor();
+        case U::FontSize:
+            return num(r->fontSize());
+        case U::Width:
+            return num(r->width());
+        case U::Height:
+            return num(r->height());
+        case U::Fone:
+            return num(r->showRound());
+        case U::Image:
+            return r->image();
+        case U::ImageOff:
+            return r->imageMinus();
+        case U::ImageOn:
+            return r->imagePlus();
+        default:
+            return QString();
         }
     }
     case ControlTypes::Bool: {
         auto *r = static_cast<const BoolControlV1 *>(c);
-        return row == U::ImageOff ? r->imageOff() : row == U::ImageOn ? r->imageOn()
-                                                : row == U::Address ? num(r->byteAddress())
-                                                : row == U::BitNumber ? num(r->bitNumber())
-                                                                      : QString();
+        return row == U::ImageOff    ? r->imageOff()
+               : row == U::ImageOn   ? r->imageOn()
+               : row == U::Address   ? num(r->byteAddress())
+               : row == U::BitNumber ? num(r->bitNumber())
+                                     : QString();
     }
     case ControlTypes::Byte: {
         auto *r = static_cast<const ByteControlV1 *>(c);
         switch (row) {
-        case U::Width: return num(r->width());
-        case U::Height: return num(r->height());
-        case U::Minimum: return num(r->minimum());
-        case U::Maximum: return num(r->maximum());
-        case U::MaxVal: return num(r->maxval());
-        case U::Step: return num(r->step());
-        case U::Precision: return num(r->precisionView());
-        case U::Address: return num(r->byteAddress());
-        case U::FontColor: return r->fontColor();
-        case U::FontSize: return num(r->fontSize());
-        case U::Fone: return num(r->showRound());
-        case U::Image: return r->image();
-        case U::ImageOff: return r->imageMinus();
-        case U::ImageOn: return r->imagePlus();
-        default: return QString();
+        case U::Width:
+            return num(r->width());
+        case U::Height:
+            return num(r->height());
+        case U::Minimum:
+            return num(r->minimum());
+        case U::Maximum:
+            return num(r->maximum());
+        case U::MaxVal:
+            return num(r->maxval());
+        case U::Step:
+            return num(r->step());
+        case U::Precision:
+            return num(r->precisionView());
+        case U::Address:
+            return num(r->byteAddress());
+        case U::FontColor:
+            return r->fontColor();
+        case U::FontSize:
+            return num(r->fontSize());
+        case U::Fone:
+            return num(r->showRound());
+        case U::Image:
+            return r->image();
+        case U::ImageOff:
+            return r->imageMinus();
+        case U::ImageOn:
+            return r->imagePlus();
+        default:
+            return QString();
         }
     }
     case ControlTypes::Btn: {
         auto *r = static_cast<const BtnControlV1 *>(c);
-        return row == U::Width ? num(r->width()) : row == U::Height ? num(r->height())
-                                               : row == U::Image ? r->image()
-                                               : row == U::Address ? num(r->byteAddress())
-                                               : row == U::BitNumber ? num(r->bitNumber())
-                                                                     : QString();
+        return row == U::Width       ? num(r->width())
+               : row == U::Height    ? num(r->height())
+               : row == U::Image     ? r->image()
+               : row == U::Address   ? num(r->byteAddress())
+               : row == U::BitNumber ? num(r->bitNumber())
+                                     : QString();
     }
     case ControlTypes::Resbt: {
         auto *r = static_cast<const ResbtControlV1 *>(c);
-        return row == U::ImageOff ? r->imageOff() : row == U::ImageOn ? r->imageOn()
-                                                : row == U::Address ? num(r->byteAddress())
-                                                : row == U::Value ? num(r->writeval())
-                                                : row == U::Minimum ? num(r->val())
-                                                                    : QString();
+        return row == U::ImageOff  ? r->imageOff()
+               : row == U::ImageOn ? r->imageOn()
+               : row == U::Address ? num(r->byteAddress())
+               : row == U::Value   ? num(r->writeval())
+               : row == U::Minimum ? num(r->val())
+                                   : QString();
     }
     case ControlTypes::Text:
     case ControlTypes::DynText: {
@@ -163,16 +195,26 @@ QString fieldOf(const BaseControlV1 *c, int row)
         auto *t = static_cast<const TextControlV1 *>(c);
         auto *y = static_cast<const DynTextControlV1 *>(c);
         switch (row) {
-        case U::Width: return num(dynamic ? y->width() : t->width());
-        case U::Height: return num(dynamic ? y->height() : t->height());
-        case U::FontName: return dynamic ? y->fontFamily() : t->fontFamily();
-        case U::FontSize: return num(dynamic ? y->fontSize() : t->fontSize());
-        case U::FontColor: return dynamic ? y->fontColor() : t->fontColor();
-        case U::FontType: return num(dynamic ? y->fontType() : t->fontType());
-        case U::Fone: return num(dynamic ? y->showRound() : t->showRound());
-        case U::Address: return dynamic ? num(y->byteAddress()) : QString();
-        case U::Maximum: return dynamic ? num(y->maximum()) : QString();
-        default: return QString();
+        case U::Width:
+            return num(dynamic ? y->width() : t->width());
+        case U::Height:
+            return num(dynamic ? y->height() : t->height());
+        case U::FontName:
+            return dynamic ? y->fontFamily() : t->fontFamily();
+        case U::FontSize:
+            return num(dynamic ? y->fontSize() : t->fontSize());
+        case U::FontColor:
+            return dynamic ? y->fontColor() : t->fontColor();
+        case U::FontType:
+            return num(dynamic ? y->fontType() : t->fontType());
+        case U::Fone:
+            return num(dynamic ? y->showRound() : t->showRound());
+        case U::Address:
+            return dynamic ? num(y->byteAddress()) : QString();
+        case U::Maximum:
+            return dynamic ? num(y->maximum()) : QString();
+        default:
+            return QString();
         }
     }
     case ControlTypes::System: {
@@ -186,23 +228,40 @@ QString fieldOf(const BaseControlV1 *c, int row)
         // The two camera records have the same fields.
         auto field = [row](auto *r) -> QString {
             switch (row) {
-            case U::Width: return num(r->width());
-            case U::Height: return num(r->height());
-            case U::Fone: return num(r->showRound());
-            case U::CameraHost: return r->ipaddress();
-            case U::CameraPort: return r->port();
-            case U::CameraPath: return r->initial();
-            case U::CameraLogin: return r->login();
-            case U::CameraPassword: return r->password();
-            case U::PtzLeft: return r->ptzMoveLeft();
-            case U::PtzRight: return r->ptzMoveRight();
-            case U::PtzUp: return r->ptzMoveUp();
-            case U::PtzDown: return r->ptzMoveDown();
-            case U::PtzHome: return r->ptzMoveHome();
-            case U::PtzZoomIn: return r->ptzZoomIn();
-            case U::PtzZoomOut: return r->ptzZoomOut();
-            case U::ShowPtz: return num(r->showptz());
-            default: return QString();
+            case U::Width:
+                return num(r->width());
+            case U::Height:
+                return num(r->height());
+            case U::Fone:
+                return num(r->showRound());
+            case U::CameraHost:
+                return r->ipaddress();
+            case U::CameraPort:
+                return r->port();
+            case U::CameraPath:
+                return r->initial();
+            case U::CameraLogin:
+                return r->login();
+            case U::CameraPassword:
+                return r->password();
+            case U::PtzLeft:
+                return r->ptzMoveLeft();
+            case U::PtzRight:
+                return r->ptzMoveRight();
+            case U::PtzUp:
+                return r->ptzMoveUp();
+            case U::PtzDown:
+                return r->ptzMoveDown();
+            case U::PtzHome:
+                return r->ptzMoveHome();
+            case U::PtzZoomIn:
+                return r->ptzZoomIn();
+            case U::PtzZoomOut:
+                return r->ptzZoomOut();
+            case U::ShowPtz:
+                return num(r->showptz());
+            default:
+                return QString();
             }
         };
         return c->controlType() == ControlTypes::IpCam ? field(static_cast<const IpCamControlV1 *>(c))
@@ -212,16 +271,26 @@ QString fieldOf(const BaseControlV1 *c, int row)
     case ControlTypes::VSlider: {
         auto field = [row](auto *r) -> QString {
             switch (row) {
-            case U::Width: return num(r->width());
-            case U::Height: return num(r->height());
-            case U::Minimum: return num(r->minimum());
-            case U::Maximum: return num(r->maximum());
-            case U::MaxVal: return num(r->maxval());
-            case U::Step: return num(r->step());
-            case U::Address: return num(r->byteAddress());
-            case U::Image: return r->backgroundImage();
-            case U::ImageOn: return r->sliderImage();
-            default: return QString();
+            case U::Width:
+                return num(r->width());
+            case U::Height:
+                return num(r->height());
+            case U::Minimum:
+                return num(r->minimum());
+            case U::Maximum:
+                return num(r->maximum());
+            case U::MaxVal:
+                return num(r->maxval());
+            case U::Step:
+                return num(r->step());
+            case U::Address:
+                return num(r->byteAddress());
+            case U::Image:
+                return r->backgroundImage();
+            case U::ImageOn:
+                return r->sliderImage();
+            default:
+                return QString();
             }
         };
         return c->controlType() == ControlTypes::HSlider ? field(static_cast<const HSliderControlV1 *>(c))
@@ -229,34 +298,48 @@ QString fieldOf(const BaseControlV1 *c, int row)
     }
     case ControlTypes::Pincode: {
         auto *r = static_cast<const PincodeControlV1 *>(c);
-        return row == U::FontName ? r->fontFamily() : row == U::FontSize ? num(r->fontSize())
-                                                  : row == U::FontColor ? r->fontColor()
-                                                  : row == U::FontType ? num(r->fontType())
-                                                  : row == U::Address ? num(r->byteAddress())
-                                                                      : QString();
+        return row == U::FontName    ? r->fontFamily()
+               : row == U::FontSize  ? num(r->fontSize())
+               : row == U::FontColor ? r->fontColor()
+               : row == U::FontType  ? num(r->fontType())
+               : row == U::Address   ? num(r->byteAddress())
+                                     : QString();
     }
     case ControlTypes::Palette: {
         auto *r = static_cast<const PaletteControlV1 *>(c);
-        return row == U::Width ? num(r->width()) : row == U::Height ? num(r->height())
-                                               : row == U::Number ? num(r->lmpNumber())
-                                               : row == U::Address ? num(r->ownAddress())
-                                                                   : QString();
+        return row == U::Width     ? num(r->width())
+               : row == U::Height  ? num(r->height())
+               : row == U::Number  ? num(r->lmpNumber())
+               : row == U::Address ? num(r->ownAddress())
+                                   : QString();
     }
     case ControlTypes::SceneCnt: {
         auto *r = static_cast<const SceneControlV1 *>(c);
         switch (row) {
-        case U::Width: return num(r->width());
-        case U::Height: return num(r->height());
-        case U::Address: return num(r->byteAddress());
-        case U::Fone: return num(r->showRound());
-        case U::Image: return r->image();
-        case U::ImageOff: return r->imageMinus();
-        case U::ImageOn: return r->imagePlus();
-        case U::FontName: return r->fontFamily();
-        case U::FontSize: return num(r->fontSize());
-        case U::FontColor: return r->fontColor();
-        case U::FontType: return num(r->fontType());
-        default: return QString();
+        case U::Width:
+            return num(r->width());
+        case U::Height:
+            return num(r->height());
+        case U::Address:
+            return num(r->byteAddress());
+        case U::Fone:
+            return num(r->showRound());
+        case U::Image:
+            return r->image();
+        case U::ImageOff:
+            return r->imageMinus();
+        case U::ImageOn:
+            return r->imagePlus();
+        case U::FontName:
+            return r->fontFamily();
+        case U::FontSize:
+            return num(r->fontSize());
+        case U::FontColor:
+            return r->fontColor();
+        case U::FontType:
+            return num(r->fontType());
+        default:
+            return QString();
         }
     }
     default:
@@ -267,15 +350,24 @@ QString fieldOf(const BaseControlV1 *c, int row)
 QString fieldOf(const BaseRoomV1 *p, int row)
 {
     switch (row) {
-    case U::Name: return p->name();
-    case U::Text: return p->textB();
-    case U::Image: return p->image();
-    case U::ImageOn: return p->storedContImage();
-    case U::Scenes: return num(p->showScenes());
-    case U::Width: return num(p->width());
-    case U::Height: return num(p->height());
-    case U::TextRect: return num(p->drawRect());
-    default: return QString();
+    case U::Name:
+        return p->name();
+    case U::Text:
+        return p->textB();
+    case U::Image:
+        return p->image();
+    case U::ImageOn:
+        return p->storedContImage();
+    case U::Scenes:
+        return num(p->showScenes());
+    case U::Width:
+        return num(p->width());
+    case U::Height:
+        return num(p->height());
+    case U::TextRect:
+        return num(p->drawRect());
+    default:
+        return QString();
     }
 }
 
@@ -287,6 +379,21 @@ struct Edit
     QString stored;
 };
 using Edits = QList<Edit>;
+
+// Presses that reach the page under the editor.
+class PageBelow : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
 
 } // namespace
 
@@ -320,6 +427,7 @@ private slots:
     void numbersOutsideTheRangeAreClamped();
     void cameraPortMustBeAPortNumber_data();
     void cameraPortMustBeAPortNumber();
+    void longTextsAreKeptWhole();
     void dataTypeSetsTheValueRange_data();
     void dataTypeSetsTheValueRange();
     void choosingWordOnScreenResetsTheValueAndAllowsWords();
@@ -327,6 +435,7 @@ private slots:
     void cancelAndCloseLeaveTheRecordUnchanged();
     void saveEmitsSaveClickedAndApplyWrites();
     void typingThroughTheViewReachesTheRecord();
+    void pressesOnTheDimmedPageStayOnTheEditor();
     void labelsFollowTheLanguage();
 
 private:
@@ -366,23 +475,21 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<Rows>("rows");
-    const Rows camera = {U::CameraHost, U::CameraPort, U::CameraPath, U::CameraLogin, U::CameraPassword, U::PtzLeft,
-                         U::PtzRight,   U::PtzUp,      U::PtzDown,    U::PtzHome,     U::PtzZoomIn,      U::PtzZoomOut,
-                         U::ShowPtz};
+    const Rows camera = {U::CameraHost, U::CameraPort, U::CameraPath, U::CameraLogin, U::CameraPassword,
+                         U::PtzLeft,    U::PtzRight,   U::PtzUp,      U::PtzDown,     U::PtzHome,
+                         U::PtzZoomIn,  U::PtzZoomOut, U::ShowPtz};
     QTest::newRow("lamp") << 105 << Rows{U::Name, U::Text, U::Number, U::ImageOff, U::ImageOn, U::Dimmer};
     QTest::newRow("switch") << 3 << Rows{U::Name, U::Text, U::Number, U::ImageScene, U::ImageOn};
     QTest::newRow("sensor") << 4 << Rows{U::Name, U::Text, U::Number, U::ImageOn, U::ImageOff, U::Image};
-    QTest::newRow("heating") << 104
-                             << Rows{U::Name,   U::Text,     U::Number,   U::FontColor, U::FontSize,
-                                     U::Width,  U::Height,   U::OnlyRead, U::Editable,  U::Fone,
-                                     U::Image,  U::ImageOff, U::ImageOn};
-    QTest::newRow("bit") << 100 << Rows{U::Name,    U::Text,      U::ImageOff, U::ImageOn,
-                                        U::Address, U::BitNumber, U::OnlyRead};
-    QTest::newRow("byte") << 102
-                          << Rows{U::Name,     U::Text,      U::Width,    U::Height,    U::Minimum,
-                                  U::Maximum,  U::MaxVal,    U::Step,     U::DataType,  U::Precision,
-                                  U::Address,  U::FontColor, U::FontSize, U::OnlyRead,  U::Editable,
-                                  U::Fone,     U::Image,     U::ImageOff, U::ImageOn};
+    QTest::newRow("heating") << 104 << Rows{U::Name,  U::Text,     U::Number,   U::FontColor, U::FontSize,
+                                            U::Width, U::Height,   U::OnlyRead, U::Editable,  U::Fone,
+                                            U::Image, U::ImageOff, U::ImageOn};
+    QTest::newRow("bit") << 100
+                         << Rows{U::Name, U::Text, U::ImageOff, U::ImageOn, U::Address, U::BitNumber, U::OnlyRead};
+    QTest::newRow("byte") << 102 << Rows{U::Name,    U::Text,      U::Width,    U::Height,   U::Minimum,
+                                         U::Maximum, U::MaxVal,    U::Step,     U::DataType, U::Precision,
+                                         U::Address, U::FontColor, U::FontSize, U::OnlyRead, U::Editable,
+                                         U::Fone,    U::Image,     U::ImageOff, U::ImageOn};
     QTest::newRow("push bit") << 101 << Rows{U::Name, U::Text, U::Width, U::Height, U::Image, U::Address, U::BitNumber};
     QTest::newRow("value button") << 106 << Rows{U::Name,    U::Text,  U::ImageOff, U::ImageOn,
                                                  U::Address, U::Value, U::Minimum,  U::DataType};
@@ -395,17 +502,16 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem_data()
     QTest::newRow("weather") << 7 << Rows{U::Text, U::CityId};
     QTest::newRow("mjpeg camera") << 8 << Rows{U::Width, U::Height, U::Fone} + camera;
     QTest::newRow("stream camera") << 9 << Rows{U::Text, U::Width, U::Height, U::Fone} + camera;
-    const Rows slider = {U::Name,   U::Text,     U::Width,   U::Height,  U::Minimum, U::Maximum,
-                         U::MaxVal, U::Step,     U::DataType, U::Address, U::Image,   U::ImageOn};
+    const Rows slider = {U::Name,   U::Text, U::Width,    U::Height,  U::Minimum, U::Maximum,
+                         U::MaxVal, U::Step, U::DataType, U::Address, U::Image,   U::ImageOn};
     QTest::newRow("horizontal slider") << 109 << slider;
     QTest::newRow("vertical slider") << 110 << slider;
-    QTest::newRow("pin pad") << 10 << Rows{U::Name,      U::Text,     U::FontName, U::FontSize,
-                                           U::FontColor, U::FontType, U::Address};
+    QTest::newRow("pin pad") << 10
+                             << Rows{U::Name, U::Text, U::FontName, U::FontSize, U::FontColor, U::FontType, U::Address};
     QTest::newRow("palette") << 112 << Rows{U::Name, U::Text, U::Width, U::Height, U::Number, U::Address, U::Editable};
-    QTest::newRow("scene control") << 113
-                                   << Rows{U::Name,    U::Text,     U::Width,     U::Height,    U::OnlyRead,
-                                           U::Editable, U::Address, U::Fone,      U::Image,     U::ImageOff,
-                                           U::ImageOn, U::FontName, U::FontSize,  U::FontColor, U::FontType};
+    QTest::newRow("scene control") << 113 << Rows{U::Name,     U::Text,     U::Width,    U::Height,    U::OnlyRead,
+                                                  U::Editable, U::Address,  U::Fone,     U::Image,     U::ImageOff,
+                                                  U::ImageOn,  U::FontName, U::FontSize, U::FontColor, U::FontType};
     QTest::newRow("status icon") << 11 << Rows{};
     QTest::newRow("page") << PageType
                           << Rows{U::Name, U::Text, U::Image, U::ImageOn, U::Scenes, U::Width, U::Height, U::TextRect};
@@ -563,14 +669,25 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
     const Edit name{U::Name, QStringLiteral("  Hall lamp <1> & \"ü\" "), QStringLiteral("  Hall lamp <1> & \"ü\" ")};
     const Edit text{U::Text, QStringLiteral("Caption\twith tab"), QStringLiteral("Caption\twith tab")};
     QTest::newRow("lamp") << 105
-                          << Edits{name, text, {U::Number, "7", "7"}, {U::ImageOff, "img/a off.png", "img/a off.png"},
-                                   {U::ImageOn, "img/a-on.png", "img/a-on.png"}, {U::Dimmer, "1", "1"}};
+                          << Edits{name,
+                                   text,
+                                   {U::Number, "7", "7"},
+                                   {U::ImageOff, "img/a off.png", "img/a off.png"},
+                                   {U::ImageOn, "img/a-on.png", "img/a-on.png"},
+                                   {U::Dimmer, "1", "1"}};
     QTest::newRow("switch") << 3
-                            << Edits{name, text, {U::Number, "12", "12"}, {U::ImageScene, "s.png", "s.png"},
+                            << Edits{name,
+                                     text,
+                                     {U::Number, "12", "12"},
+                                     {U::ImageScene, "s.png", "s.png"},
                                      {U::ImageOn, "on2.png", "on2.png"}};
     QTest::newRow("sensor") << 4
-                            << Edits{name, text, {U::Number, "9", "9"}, {U::ImageOn, "p1.png", "p1.png"},
-                                     {U::ImageOff, "p0.png", "p0.png"}, {U::Image, "pd.png", "pd.png"}};
+                            << Edits{name,
+                                     text,
+                                     {U::Number, "9", "9"},
+                                     {U::ImageOn, "p1.png", "p1.png"},
+                                     {U::ImageOff, "p0.png", "p0.png"},
+                                     {U::Image, "pd.png", "pd.png"}};
     QTest::newRow("heating") << 104
                              << Edits{name,
                                       text,
@@ -586,8 +703,13 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                       {U::ImageOff, "minus.png", "minus.png"},
                                       {U::ImageOn, "plus.png", "plus.png"}};
     QTest::newRow("bit") << 100
-                         << Edits{name, text, {U::ImageOff, "b0.png", "b0.png"}, {U::ImageOn, "b1.png", "b1.png"},
-                                  {U::Address, "1201", "1201"}, {U::BitNumber, "6", "6"}, {U::OnlyRead, "1", "1"}};
+                         << Edits{name,
+                                  text,
+                                  {U::ImageOff, "b0.png", "b0.png"},
+                                  {U::ImageOn, "b1.png", "b1.png"},
+                                  {U::Address, "1201", "1201"},
+                                  {U::BitNumber, "6", "6"},
+                                  {U::OnlyRead, "1", "1"}};
     QTest::newRow("byte") << 102
                           << Edits{name,
                                    text,
@@ -609,18 +731,31 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                    {U::ImageOff, "m.png", "m.png"},
                                    {U::ImageOn, "p.png", "p.png"}};
     QTest::newRow("push bit") << 101
-                              << Edits{name, text, {U::Width, "90", "90"}, {U::Height, "33", "33"},
-                                       {U::Image, "push.png", "push.png"}, {U::Address, "300", "300"},
+                              << Edits{name,
+                                       text,
+                                       {U::Width, "90", "90"},
+                                       {U::Height, "33", "33"},
+                                       {U::Image, "push.png", "push.png"},
+                                       {U::Address, "300", "300"},
                                        {U::BitNumber, "3", "3"}};
     QTest::newRow("value button") << 106
-                                  << Edits{name, text, {U::ImageOff, "v0.png", "v0.png"},
-                                           {U::ImageOn, "v1.png", "v1.png"}, {U::Address, "510", "510"},
-                                           {U::DataType, "WORD", "1"}, {U::Value, "1234", "1234"},
+                                  << Edits{name,
+                                           text,
+                                           {U::ImageOff, "v0.png", "v0.png"},
+                                           {U::ImageOn, "v1.png", "v1.png"},
+                                           {U::Address, "510", "510"},
+                                           {U::DataType, "WORD", "1"},
+                                           {U::Value, "1234", "1234"},
                                            {U::Minimum, "999", "999"}};
     QTest::newRow("text") << 5
-                          << Edits{name, text, {U::Width, "140", "140"}, {U::Height, "44", "44"},
-                                   {U::FontName, "Courier New", "Courier New"}, {U::FontSize, "21", "21"},
-                                   {U::FontColor, "#00ff00", "#00ff00"}, {U::FontType, "bold", "75"},
+                          << Edits{name,
+                                   text,
+                                   {U::Width, "140", "140"},
+                                   {U::Height, "44", "44"},
+                                   {U::FontName, "Courier New", "Courier New"},
+                                   {U::FontSize, "21", "21"},
+                                   {U::FontColor, "#00ff00", "#00ff00"},
+                                   {U::FontType, "bold", "75"},
                                    {U::Fone, "1", "1"}};
     QTest::newRow("dynamic text") << 107
                                   << Edits{name,
@@ -635,12 +770,10 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                            {U::Address, "640", "640"},
                                            {U::Editable, "1", "1"},
                                            {U::Maximum, "32", "32"}};
-    QTest::newRow("system button") << 6
-                                   << Edits{name, text, {U::Image, "gear.png", "gear.png"},
-                                            {U::SystemType, "alerts", "3"}};
+    QTest::newRow("system button")
+        << 6 << Edits{name, text, {U::Image, "gear.png", "gear.png"}, {U::SystemType, "alerts", "3"}};
     QTest::newRow("weather") << 7
-                             << Edits{{U::Text, "Nizhny Novgorod", "Nizhny Novgorod"},
-                                      {U::CityId, "27459", "27459"}};
+                             << Edits{{U::Text, "Nizhny Novgorod", "Nizhny Novgorod"}, {U::CityId, "27459", "27459"}};
     const Edits camera = {{U::Width, "320", "320"},
                           {U::Height, "240", "240"},
                           {U::Fone, "1", "1"},
@@ -674,12 +807,21 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
     QTest::newRow("horizontal slider") << 109 << slider;
     QTest::newRow("vertical slider") << 110 << slider;
     QTest::newRow("pin pad") << 10
-                             << Edits{name, text, {U::FontName, "Helvetica", "Helvetica"}, {U::FontSize, "25", "25"},
-                                      {U::FontColor, "white", "white"}, {U::FontType, "bold", "75"},
+                             << Edits{name,
+                                      text,
+                                      {U::FontName, "Helvetica", "Helvetica"},
+                                      {U::FontSize, "25", "25"},
+                                      {U::FontColor, "white", "white"},
+                                      {U::FontType, "bold", "75"},
                                       {U::Address, "880", "880"}};
     QTest::newRow("palette") << 112
-                             << Edits{name, text, {U::Width, "70", "70"}, {U::Height, "45", "45"},
-                                      {U::Address, "900", "900"}, {U::Number, "3", "3"}, {U::Editable, "1", "1"}};
+                             << Edits{name,
+                                      text,
+                                      {U::Width, "70", "70"},
+                                      {U::Height, "45", "45"},
+                                      {U::Address, "900", "900"},
+                                      {U::Number, "3", "3"},
+                                      {U::Editable, "1", "1"}};
     QTest::newRow("scene control") << 113
                                    << Edits{name,
                                             text,
@@ -901,16 +1043,26 @@ void TestUniSettings::numbersOutsideTheRangeAreClamped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("width") << 102 << int(U::Width) << "99999" << num(BaseControlV1::MaxExtent);
-    QTest::newRow("negative height") << 102 << int(U::Height) << "-3" << "0";
-    QTest::newRow("bit 9") << 100 << int(U::BitNumber) << "9" << "7";
-    QTest::newRow("negative address") << 100 << int(U::Address) << "-5" << "0";
-    QTest::newRow("address past the last register") << 101 << int(U::Address) << "200000" << "131071";
-    QTest::newRow("lamp 0") << 105 << int(U::Number) << "0" << "1";
-    QTest::newRow("sensor 300") << 4 << int(U::Number) << "300" << "255";
-    QTest::newRow("text of 1000 bytes") << 107 << int(U::Maximum) << "1000" << "248";
-    QTest::newRow("font size 0") << 5 << int(U::FontSize) << "0" << "1";
-    QTest::newRow("rounded") << 102 << int(U::MaxVal) << "12.6" << "13";
-    QTest::newRow("precision") << 102 << int(U::Precision) << "25" << "10";
+    QTest::newRow("negative height") << 102 << int(U::Height) << "-3"
+                                     << "0";
+    QTest::newRow("bit 9") << 100 << int(U::BitNumber) << "9"
+                           << "7";
+    QTest::newRow("negative address") << 100 << int(U::Address) << "-5"
+                                      << "0";
+    QTest::newRow("address past the last register") << 101 << int(U::Address) << "200000"
+                                                    << "131071";
+    QTest::newRow("lamp 0") << 105 << int(U::Number) << "0"
+                            << "1";
+    QTest::newRow("sensor 300") << 4 << int(U::Number) << "300"
+                                << "255";
+    QTest::newRow("text of 1000 bytes") << 107 << int(U::Maximum) << "1000"
+                                        << "248";
+    QTest::newRow("font size 0") << 5 << int(U::FontSize) << "0"
+                                 << "1";
+    QTest::newRow("rounded") << 102 << int(U::MaxVal) << "12.6"
+                             << "13";
+    QTest::newRow("precision") << 102 << int(U::Precision) << "25"
+                               << "10";
 }
 
 void TestUniSettings::numbersOutsideTheRangeAreClamped()
@@ -931,12 +1083,18 @@ void TestUniSettings::cameraPortMustBeAPortNumber_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("port") << "8081" << "8081";
-    QTest::newRow("spaces around") << " 554 " << "554";
-    QTest::newRow("empty: the scheme's port") << "" << "";
-    QTest::newRow("zero") << "0" << "7070";
-    QTest::newRow("too large") << "65536" << "7070";
-    QTest::newRow("letters") << "80a" << "7070";
+    QTest::newRow("port") << "8081"
+                          << "8081";
+    QTest::newRow("spaces around") << " 554 "
+                                   << "554";
+    QTest::newRow("empty: the scheme's port") << ""
+                                              << "";
+    QTest::newRow("zero") << "0"
+                          << "7070";
+    QTest::newRow("too large") << "65536"
+                               << "7070";
+    QTest::newRow("letters") << "80a"
+                             << "7070";
 }
 
 void TestUniSettings::cameraPortMustBeAPortNumber()
@@ -951,6 +1109,25 @@ void TestUniSettings::cameraPortMustBeAPortNumber()
     editor.setRowText(U::CameraPort, typed);
     editor.apply();
     QCOMPARE(camera->port(), stored);
+}
+
+void TestUniSettings::longTextsAreKeptWhole()
+{
+    auto *camera = static_cast<AVCamControlV1 *>(add(ControlTypes::AVCam));
+    QString path = QStringLiteral("/live?token=");
+    while (path.size() < 3000)
+        path += QStringLiteral("a1b2c3d4e5");
+    const QString caption = QString(300, QChar(0x0416));
+    UniSettings editor;
+    editor.loadControl(camera);
+    editor.setRowText(U::CameraPath, path);
+    editor.setRowText(U::Text, caption);
+    QVERIFY(editor.apply());
+    QCOMPARE(camera->initial(), path);
+    QCOMPARE(camera->textB(), caption);
+    editor.loadControl(camera);
+    QCOMPARE(editor.rowText(U::CameraPath), path);
+    QVERIFY(!editor.apply());
 }
 
 void TestUniSettings::dataTypeSetsTheValueRange_data()
@@ -1137,10 +1314,25 @@ void TestUniSettings::typingThroughTheViewReachesTheRecord()
     NCheckboxWidget *scenes = editor->checkWidget(U::Scenes);
     fixture.click(SceneFixture::at(scenes, scenes->trackRect().center()));
     QVERIFY(!editor->rowChecked(U::Scenes));
-    // Presses on the dimmed page stay on the editor.
-    QGraphicsRectItem *below = fixture.scene.addRect(0, 0, 1024, 700);
-    below->setZValue(-1);
-    QCOMPARE(fixture.scene.itemAt(QPointF(5, 690), QTransform()), static_cast<QGraphicsItem *>(editor));
+}
+
+void TestUniSettings::pressesOnTheDimmedPageStayOnTheEditor()
+{
+    SceneFixture fixture(QSize(1024, 700));
+    auto *below = new PageBelow(0, 0, 1024, 700);
+    fixture.scene.addItem(below);
+    auto *editor = new UniSettings;
+    fixture.scene.addItem(editor);
+    editor->setZValue(1);
+    editor->setSize(QSizeF(1024, 700));
+    editor->loadControl(add(ControlTypes::Light));
+    // Bottom left, beside the check boxes and below every row.
+    fixture.click(QPointF(5, 690));
+    QCOMPARE(below->presses, 0);
+    // With the editor hidden, the page takes the press.
+    editor->setVisible(false);
+    fixture.click(QPointF(5, 690));
+    QCOMPARE(below->presses, 1);
 }
 
 void TestUniSettings::labelsFollowTheLanguage()
