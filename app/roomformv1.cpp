@@ -608,7 +608,8 @@ void RoomFormV1::ControlDataWriten(QString uid)
     auto latest = m_latest.find(uid);
     if (latest != m_latest.end()) {
         const int index = m_room ? m_room->indexOfUid(uid) : -1;
-        if (latest->hasNext && m_live && !m_stale && index >= 0) {
+        const bool onPage = index >= 0 && !m_room->controlAt(index)->isRemoved();
+        if (latest->hasNext && m_live && !m_stale && onPage && !isEditPending()) {
             // The drag went on while the last write was on its way: its latest value goes now, under the same mark.
             latest->sent = latest->next;
             latest->hasNext = false;
@@ -720,6 +721,10 @@ void RoomFormV1::send(std::function<void(ControlerData *)> operation)
 {
     if (m_stale) {
         qCDebug(lcApp) << "page not live; command not sent";
+        return;
+    }
+    if (isEditPending()) {
+        qCDebug(lcApp) << "edit pending; command not sent";
         return;
     }
     ControlerData *link = &NCoreApp::instance()->controler();
@@ -1171,6 +1176,29 @@ void RoomFormV1::EndDragWidget()
     }
     m_dragged.clear();
     m_dragLabel->setText(QString());
+    pageEdited(m_room);
+}
+
+BaseControlV1 *RoomFormV1::recordOfItem(const QGraphicsItem *item) const
+{
+    for (; item && item != m_content; item = item->parentItem()) {
+        for (const Entry &entry : m_entries) {
+            if (entry.widget == item)
+                return entry.control;
+        }
+    }
+    return nullptr;
+}
+
+BaseRoomV1 *RoomFormV1::childPageOfItem(const QGraphicsItem *item) const
+{
+    for (; item && item != m_content; item = item->parentItem()) {
+        for (const auto &tile : m_childTiles) {
+            if (tile.second == item)
+                return tile.first;
+        }
+    }
+    return nullptr;
 }
 
 // ---- Editing hooks ---------------------------------------------------------------------------------------------

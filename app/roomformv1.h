@@ -153,6 +153,13 @@ protected:
     virtual void createBottomBar();
     virtual void closeDialogs();
     virtual void resendRoom();
+    // True while an edit waits for its tap: no touch may reach the controller then.
+    virtual bool isEditPending() const { return false; }
+    // A change of a page's layout or records was committed (the end of a drag).
+    virtual void pageEdited(BaseRoomV1 *page) { Q_UNUSED(page) }
+    // The control record or the child page whose widget item is (or holds) item; null when none.
+    BaseControlV1 *recordOfItem(const QGraphicsItem *item) const;
+    BaseRoomV1 *childPageOfItem(const QGraphicsItem *item) const;
 
     void onShown() override;
     void onHidden() override;

@@ -38,6 +38,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMetaEnum>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -363,6 +364,20 @@ Binding resbtNumber(Row row, ResbtControlV1 *r, int (ResbtControlV1::*get)() con
     };
     return b;
 }
+
+// Rows a type's records have in memory but its page-file element has no attribute for: the system button's name,
+// the thermostat's read-only and editable flags, the PIN pad's caption and font and the palette's caption.
+struct UnkeptRow
+{
+    int type;
+    Row row;
+};
+const UnkeptRow UnkeptRows[] = {
+    {ControlTypes::System, UniSettings::Name},      {ControlTypes::Heat, UniSettings::OnlyRead},
+    {ControlTypes::Heat, UniSettings::Editable},    {ControlTypes::Pincode, UniSettings::Text},
+    {ControlTypes::Pincode, UniSettings::FontType}, {ControlTypes::Pincode, UniSettings::FontName},
+    {ControlTypes::Palette, UniSettings::Text},
+};
 
 QVector<Binding> controlBindings(BaseControlV1 *control)
 {
@@ -844,7 +859,21 @@ void UniSettings::loadControl(BaseControlV1 *control)
         return;
     d->control = control;
     d->bindings = controlBindings(control);
+    // A row whose field the type's page-file element does not hold would look saved and be gone at the next start.
+    const int type = control->controlType();
+    d->bindings.erase(std::remove_if(d->bindings.begin(), d->bindings.end(),
+                                     [type](const Binding &b) { return !isKeptInPageFiles(type, b.row); }),
+                      d->bindings.end());
     showBindings();
+}
+
+bool UniSettings::isKeptInPageFiles(int controlType, Row row)
+{
+    for (const UnkeptRow &unkept : UnkeptRows) {
+        if (unkept.type == controlType && unkept.row == row)
+            return false;
+    }
+    return true;
 }
 
 void UniSettings::loadPage(BaseRoomV1 *page)

@@ -96,6 +96,9 @@ public:
     // The value range of the data-type dependent Value row for a data type index (0 BYTE, 1 WORD, 2 DINT).
     static void dataTypeRange(int index, double *minimum, double *maximum);
 
+    // Whether the page files keep what a row edits for records of this type; rows they do not keep stay disabled.
+    static bool isKeptInPageFiles(int controlType, Row row);
+
     void retranslate() override;
 
     // Disables and clears every row, then enables and fills the rows of the item. Null loads nothing.

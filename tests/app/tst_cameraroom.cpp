@@ -24,7 +24,9 @@
 #include "projectbuilder.h"
 #include "projectstorage.h"
 #include "ptzmanager.h"
+#include "mainstructv1.h"
 #include "roomformv1.h"
+#include "roomsv1.h"
 
 #include <QDir>
 #include <QGraphicsView>
@@ -329,7 +331,13 @@ void TestCameraRoom::tileIsDraggedInAdministrationMode()
     QVERIFY(!m_avcam->isDragging());
     QVERIFY(record->posX() < x);
     QVERIFY(record->posY() > y);
-    QVERIFY(home->room()->isModified());
+    // The end of the drag wrote the page file: the new place is on disk and nothing is left to save.
+    QVERIFY(!home->room()->isModified());
+    RoomsV1 saved;
+    QVERIFY(saved.load(NCoreApp::instance()->projectDir(), {QStringLiteral("main_config.xml")}));
+    QVERIFY(saved.mainProject() && saved.mainProject()->controlCount() > 1);
+    QVERIFY(qAbs(saved.mainProject()->controlAt(1)->posX() - record->posX()) < 0.001);
+    QVERIFY(qAbs(saved.mainProject()->controlAt(1)->posY() - record->posY()) < 0.001);
     settings.setValue(NAppSettings::ShowSettings, false);
 }
 

@@ -40,6 +40,7 @@
 #include "projectstorage.h"
 #include "roomconstantsv1.h"
 #include "roomformv1.h"
+#include "roomsv1.h"
 #include "scenecontrolv1.h"
 #include "savescenedialog.h"
 #include "sensorcontrolv1.h"
@@ -794,7 +795,18 @@ void TestRoomForm::draggingMovesAControlInAdministrationMode()
     release(to);
     QVERIFY(!tv->isDragging());
     QVERIFY(reset.count() >= 1);
-    QVERIFY(m_page->room()->isModified());
+    // The end of the drag wrote the page file: the new place is on disk and nothing is left to save.
+    QVERIFY(!m_page->room()->isModified());
+    RoomsV1 saved;
+    QVERIFY(saved.load(NCoreApp::instance()->projectDir(), {QStringLiteral("light_config.xml")}));
+    const BaseControlV1 *onDisk = nullptr;
+    for (BaseRoomV1 *page : saved.pages()) {
+        if (page->textB() == QLatin1String("Living room"))
+            onDisk = page->controlAt(1);
+    }
+    QVERIFY(onDisk);
+    QCOMPARE(onDisk->name(), record->name());
+    QVERIFY(qAbs(onDisk->posX() - record->posX()) < 0.001 && qAbs(onDisk->posY() - record->posY()) < 0.001);
     QVERIFY(m_page->dragLabel()->text().isEmpty());
     // The new place is kept in percent of the content.
     const QSizeF area = m_page->content()->size();

@@ -481,9 +481,10 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem_data()
     QTest::newRow("lamp") << 105 << Rows{U::Name, U::Text, U::Number, U::ImageOff, U::ImageOn, U::Dimmer};
     QTest::newRow("switch") << 3 << Rows{U::Name, U::Text, U::Number, U::ImageScene, U::ImageOn};
     QTest::newRow("sensor") << 4 << Rows{U::Name, U::Text, U::Number, U::ImageOn, U::ImageOff, U::Image};
-    QTest::newRow("heating") << 104 << Rows{U::Name,  U::Text,     U::Number,   U::FontColor, U::FontSize,
-                                            U::Width, U::Height,   U::OnlyRead, U::Editable,  U::Fone,
-                                            U::Image, U::ImageOff, U::ImageOn};
+    // The thermostat's read-only and editable flags, the system button's name, the PIN pad's caption and font and the
+    // palette's caption have no place in page files: those rows stay disabled.
+    QTest::newRow("heating") << 104 << Rows{U::Name,   U::Text, U::Number, U::FontColor, U::FontSize, U::Width,
+                                            U::Height, U::Fone, U::Image,  U::ImageOff,  U::ImageOn};
     QTest::newRow("bit") << 100
                          << Rows{U::Name, U::Text, U::ImageOff, U::ImageOn, U::Address, U::BitNumber, U::OnlyRead};
     QTest::newRow("byte") << 102 << Rows{U::Name,    U::Text,      U::Width,    U::Height,   U::Minimum,
@@ -498,7 +499,7 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem_data()
     QTest::newRow("dynamic text") << 107
                                   << Rows{U::Name,      U::Text,     U::Width, U::Height,  U::FontName, U::FontSize,
                                           U::FontColor, U::FontType, U::Fone,  U::Address, U::Editable, U::Maximum};
-    QTest::newRow("system button") << 6 << Rows{U::Name, U::Text, U::Image, U::SystemType};
+    QTest::newRow("system button") << 6 << Rows{U::Text, U::Image, U::SystemType};
     QTest::newRow("weather") << 7 << Rows{U::Text, U::CityId};
     QTest::newRow("mjpeg camera") << 8 << Rows{U::Width, U::Height, U::Fone} + camera;
     QTest::newRow("stream camera") << 9 << Rows{U::Text, U::Width, U::Height, U::Fone} + camera;
@@ -506,9 +507,8 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem_data()
                          U::MaxVal, U::Step, U::DataType, U::Address, U::Image,   U::ImageOn};
     QTest::newRow("horizontal slider") << 109 << slider;
     QTest::newRow("vertical slider") << 110 << slider;
-    QTest::newRow("pin pad") << 10
-                             << Rows{U::Name, U::Text, U::FontName, U::FontSize, U::FontColor, U::FontType, U::Address};
-    QTest::newRow("palette") << 112 << Rows{U::Name, U::Text, U::Width, U::Height, U::Number, U::Address, U::Editable};
+    QTest::newRow("pin pad") << 10 << Rows{U::Name, U::FontSize, U::FontColor, U::Address};
+    QTest::newRow("palette") << 112 << Rows{U::Name, U::Width, U::Height, U::Number, U::Address, U::Editable};
     QTest::newRow("scene control") << 113 << Rows{U::Name,     U::Text,     U::Width,    U::Height,    U::OnlyRead,
                                                   U::Editable, U::Address,  U::Fone,     U::Image,     U::ImageOff,
                                                   U::ImageOn,  U::FontName, U::FontSize, U::FontColor, U::FontType};
@@ -696,8 +696,6 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                       {U::FontSize, "17", "17"},
                                       {U::Width, "211", "211"},
                                       {U::Height, "97", "97"},
-                                      {U::OnlyRead, "1", "1"},
-                                      {U::Editable, "1", "1"},
                                       {U::Fone, "0", "0"},
                                       {U::Image, "field.png", "field.png"},
                                       {U::ImageOff, "minus.png", "minus.png"},
@@ -771,7 +769,7 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                            {U::Editable, "1", "1"},
                                            {U::Maximum, "32", "32"}};
     QTest::newRow("system button")
-        << 6 << Edits{name, text, {U::Image, "gear.png", "gear.png"}, {U::SystemType, "alerts", "3"}};
+        << 6 << Edits{text, {U::Image, "gear.png", "gear.png"}, {U::SystemType, "alerts", "3"}};
     QTest::newRow("weather") << 7
                              << Edits{{U::Text, "Nizhny Novgorod", "Nizhny Novgorod"}, {U::CityId, "27459", "27459"}};
     const Edits camera = {{U::Width, "320", "320"},
@@ -808,15 +806,11 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
     QTest::newRow("vertical slider") << 110 << slider;
     QTest::newRow("pin pad") << 10
                              << Edits{name,
-                                      text,
-                                      {U::FontName, "Helvetica", "Helvetica"},
                                       {U::FontSize, "25", "25"},
                                       {U::FontColor, "white", "white"},
-                                      {U::FontType, "bold", "75"},
                                       {U::Address, "880", "880"}};
     QTest::newRow("palette") << 112
                              << Edits{name,
-                                      text,
                                       {U::Width, "70", "70"},
                                       {U::Height, "45", "45"},
                                       {U::Address, "900", "900"},
