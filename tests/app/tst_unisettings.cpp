@@ -191,31 +191,31 @@ QString fieldOf(const BaseControlV1 *c, int row)
     }
     case ControlTypes::Text:
     case ControlTypes::DynText: {
-        const bool dynamic = c->controlType() == ControlTypes::DynText;
-        auto *t = static_cast<const TextControlV1 *>(c);
-        auto *y = static_cast<const DynTextControlV1 *>(c);
-        switch (row) {
-        case U::Width:
-            return num(dynamic ? y->width() : t->width());
-        case U::Height:
-            return num(dynamic ? y->height() : t->height());
-        case U::FontName:
-            return dynamic ? y->fontFamily() : t->fontFamily();
-        case U::FontSize:
-            return num(dynamic ? y->fontSize() : t->fontSize());
-        case U::FontColor:
-            return dynamic ? y->fontColor() : t->fontColor();
-        case U::FontType:
-            return num(dynamic ? y->fontType() : t->fontType());
-        case U::Fone:
-            return num(dynamic ? y->showRound() : t->showRound());
-        case U::Address:
-            return dynamic ? num(y->byteAddress()) : QString();
-        case U::Maximum:
-            return dynamic ? num(y->maximum()) : QString();
-        default:
-            return QString();
-        }
+        // The text fields both records have.
+        auto field = [row](auto *r) -> QString {
+            switch (row) {
+            case U::Width:
+                return num(r->width());
+            case U::Height:
+                return num(r->height());
+            case U::FontName:
+                return r->fontFamily();
+            case U::FontSize:
+                return num(r->fontSize());
+            case U::FontColor:
+                return r->fontColor();
+            case U::FontType:
+                return num(r->fontType());
+            case U::Fone:
+                return num(r->showRound());
+            default:
+                return QString();
+            }
+        };
+        if (c->controlType() == ControlTypes::Text)
+            return field(static_cast<const TextControlV1 *>(c));
+        auto *r = static_cast<const DynTextControlV1 *>(c);
+        return row == U::Address ? num(r->byteAddress()) : row == U::Maximum ? num(r->maximum()) : field(r);
     }
     case ControlTypes::System: {
         auto *r = static_cast<const SystemControlV1 *>(c);
