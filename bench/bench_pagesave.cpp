@@ -1,7 +1,11 @@
 // Saving after one edit in a generated 500-page project (5 page files of 100 pages, 40 controls a page):
 // RoomsV1::savePageFile writes the page file holding the edited room and nothing else (target < 20 ms).
-// Baselines in the same run: PageFile::writePageFile of that file's tree alone, and writing that file's
-// finished bytes through QSaveFile (the disk's share).
+// Baselines in the same run: PageFile::writePageFile of that file alone, the same file written the former way
+// (an element tree of the records, written out by XmlDocument), and that file's finished bytes written through
+// QSaveFile (the disk's share).
+//
+// Figures (1 MB page file, 2 shared cores): save after one edit 5.1 ms wall / 3.7 ms CPU, 3.3x wall the finished
+// bytes alone, 0.10x the element tree way (which took about 50 ms CPU: building and writing the tree).
 
 #include "floorstructv1.h"
 #include "mainstructv1.h"
