@@ -4,8 +4,9 @@
 // (an element tree of the records, written out by XmlDocument), and that file's finished bytes written through
 // QSaveFile (the disk's share).
 //
-// Figures (1 MB page file, 2 shared cores): save after one edit 5.1 ms wall / 3.7 ms CPU, 3.3x wall the finished
-// bytes alone, 0.10x the element tree way (which took about 50 ms CPU: building and writing the tree).
+// Figures (1 MB page file, 2 shared and busy cores; wall times follow the disk): save after one edit 2.4 ms CPU,
+// 5 to 10 ms wall, 1.4x to 3x wall the finished bytes alone, 0.06x CPU the element tree way (which took 40 to
+// 50 ms CPU building and writing the tree).
 
 #include "floorstructv1.h"
 #include "mainstructv1.h"

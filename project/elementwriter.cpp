@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace XML {
 
@@ -15,15 +16,9 @@ constexpr int MaxBytesPerUnit = 6;
 // Text is escaped in slices of this many units, so that the room taken for the worst case stays small.
 constexpr int SliceUnits = 1 << 16;
 
-char *put(char *out, const char *text, int size)
+template <int N> char *putEntity(char *out, const char (&text)[N])
 {
-    std::copy(text, text + size, out);
-    return out + size;
-}
-
-template <int N> char *put(char *out, const char (&text)[N])
-{
-    return put(out, text, N - 1);
+    return std::copy(text, text + N - 1, out);
 }
 
 char *putReplacement(char *out)
@@ -83,16 +78,16 @@ int shortDecimal(double value, char *out)
 
 ElementWriter::ElementWriter(int expectedSize)
 {
-    m_bytes.reserve(std::max(expectedSize, int(sizeof(Declaration))));
-    m_bytes.append(Declaration, int(sizeof(Declaration)) - 1);
+    grow(std::max(expectedSize, int(sizeof(Declaration))));
+    put(Declaration, int(sizeof(Declaration)) - 1);
 }
 
 void ElementWriter::startElement(QLatin1String name)
 {
     openContent();
     appendIndent(m_open.size());
-    appendRaw('<');
-    m_bytes.append(name.data(), name.size());
+    put('<');
+    put(name.data(), name.size());
     m_open.append({name, false});
 }
 
@@ -103,22 +98,26 @@ void ElementWriter::endElement()
     const Open element = m_open.last();
     m_open.removeLast();
     if (!element.hasChildren) {
-        m_bytes.append("/>", 2);
+        put("/>", 2);
         return;
     }
     appendIndent(m_open.size());
-    m_bytes.append("</", 2);
-    m_bytes.append(element.name.data(), element.name.size());
-    appendRaw('>');
+    put("</", 2);
+    put(element.name.data(), element.name.size());
+    put('>');
 }
 
 QByteArray ElementWriter::finish()
 {
     while (!m_open.isEmpty())
         endElement();
-    appendRaw('\n');
+    put('\n');
+    // Shrinking only sets the size: the text is not copied.
+    m_bytes.resize(m_size);
     QByteArray text;
     text.swap(m_bytes);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
     return text;
 }
 
@@ -138,9 +137,9 @@ void ElementWriter::attribute(QLatin1String name, int value)
 
 void ElementWriter::beginAttribute(QLatin1String name)
 {
-    appendRaw(' ');
-    m_bytes.append(name.data(), name.size());
-    m_bytes.append("=\"", 2);
+    put(' ');
+    put(name.data(), name.size());
+    put("=\"", 2);
 }
 
 void ElementWriter::appendText(const QString &text)
@@ -150,34 +149,32 @@ void ElementWriter::appendText(const QString &text)
     int i = 0;
     while (i < size) {
         const int sliceEnd = std::min(size, i + SliceUnits);
-        const int start = m_bytes.size();
-        m_bytes.resize(start + MaxBytesPerUnit * (sliceEnd - i));
-        char *out = m_bytes.data() + start;
+        char *out = room(MaxBytesPerUnit * (sliceEnd - i));
         // A surrogate pair may end one unit past the slice; it takes less room than two units are given.
         for (; i < sliceEnd; ++i) {
             const char16_t unit = units[i];
             if (unit < 0x80) {
                 switch (unit) {
                 case '<':
-                    out = put(out, "&lt;");
+                    out = putEntity(out, "&lt;");
                     break;
                 case '>':
-                    out = put(out, "&gt;");
+                    out = putEntity(out, "&gt;");
                     break;
                 case '&':
-                    out = put(out, "&amp;");
+                    out = putEntity(out, "&amp;");
                     break;
                 case '"':
-                    out = put(out, "&quot;");
+                    out = putEntity(out, "&quot;");
                     break;
                 case '\t':
-                    out = put(out, "&#9;");
+                    out = putEntity(out, "&#9;");
                     break;
                 case '\n':
-                    out = put(out, "&#10;");
+                    out = putEntity(out, "&#10;");
                     break;
                 case '\r':
-                    out = put(out, "&#13;");
+                    out = putEntity(out, "&#13;");
                     break;
                 default:
                     // Other control characters cannot be carried by XML 1.0.
@@ -205,7 +202,7 @@ void ElementWriter::appendText(const QString &text)
                 *out++ = char(0x80 | (unit & 0x3f));
             }
         }
-        m_bytes.resize(int(out - m_bytes.constData()));
+        m_size = int(out - m_data);
     }
 }
 
@@ -213,33 +210,45 @@ void ElementWriter::appendInteger(qint64 value)
 {
     char digits[24];
     const char *end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-    m_bytes.append(digits, int(end - digits));
+    put(digits, int(end - digits));
 }
 
 void ElementWriter::appendReal(double value)
 {
     char digits[24];
     if (const int length = shortDecimal(value, digits)) {
-        m_bytes.append(digits, length);
+        put(digits, length);
         return;
     }
-    m_bytes.append(QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1());
+    const QByteArray text = QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1();
+    put(text.constData(), text.size());
 }
 
 void ElementWriter::appendIndent(int depth)
 {
     // One space a level, after a line break: the tree writer's auto-formatting.
-    const int start = m_bytes.size();
-    m_bytes.resize(start + 1 + depth);
-    char *out = m_bytes.data() + start;
+    char *out = room(1 + depth);
     *out = '\n';
     std::fill(out + 1, out + 1 + depth, ' ');
+    m_size += 1 + depth;
+}
+
+void ElementWriter::grow(int size)
+{
+    // A byte array holds less than 2 GiB; past that, as for any byte array, the allocation fails.
+    constexpr qint64 Largest = std::numeric_limits<int>::max() - 64;
+    const qint64 needed = qint64(m_size) + size;
+    if (size < 0 || needed > Largest)
+        qBadAlloc();
+    m_capacity = int(std::min(Largest, std::max(needed, 2 * qint64(m_capacity))));
+    m_bytes.resize(m_capacity);
+    m_data = m_bytes.data();
 }
 
 void ElementWriter::openContent()
 {
     if (!m_open.isEmpty() && !m_open.last().hasChildren) {
-        appendRaw('>');
+        put('>');
         m_open.last().hasChildren = true;
     }
 }

@@ -14,6 +14,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QVarLengthArray>
+#include <cstring>
 
 namespace XML {
 
@@ -36,17 +37,35 @@ public:
 
     // An attribute in parts, for values that write themselves: begin, any appends, end.
     void beginAttribute(QLatin1String name);
-    void endAttribute() { appendRaw('"'); }
+    void endAttribute() { put('"'); }
     // Text escaped as in an attribute; characters XML cannot carry become U+FFFD, as in a tree.
     void appendText(const QString &text);
     // Text of the writer's own that needs no escaping (fixed spellings such as "true" or "WORD").
-    void appendPlain(QLatin1String text) { m_bytes.append(text.data(), text.size()); }
+    void appendPlain(QLatin1String text) { put(text.data(), text.size()); }
     void appendInteger(qint64 value);
     // As QString::number(value, 'g', QLocale::FloatingPointShortest) spells it.
     void appendReal(double value);
 
 private:
-    void appendRaw(char c) { m_bytes.append(c); }
+    // The text is written through a pointer into a buffer larger than the text, which grows by doubling: a
+    // page file is a few hundred thousand small pieces, and a byte array's own append costs a call each.
+    char *room(int size)
+    {
+        if (size > m_capacity - m_size)
+            grow(size);
+        return m_data + m_size;
+    }
+    void grow(int size);
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    void put(const char *bytes, int size)
+    {
+        std::memcpy(room(size), bytes, size_t(size));
+        m_size += size;
+    }
     void appendIndent(int depth);
     // Closes the start tag of the innermost element before its first child.
     void openContent();
@@ -57,7 +76,11 @@ private:
         bool hasChildren;
     };
 
+    // Sized to the capacity; the text is its first m_size bytes.
     QByteArray m_bytes;
+    char *m_data = nullptr;
+    int m_size = 0;
+    int m_capacity = 0;
     QVarLengthArray<Open, 8> m_open;
 };
 
