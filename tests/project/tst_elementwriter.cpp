@@ -197,7 +197,7 @@ void TestElementWriter::realsOfEveryMagnitudeAndShortDecimalsMatchQStringNumber(
     for (int i = 0; i < 300000; ++i) {
         const int places = random.bounded(7);
         const double scale = std::pow(10.0, places);
-        const double value = double(random.bounded(-2000000000, 2000000000)) / scale;
+        const double value = (double(random.bounded(4000000001u)) - 2e9) / scale;
         if (!check(value) || !check(std::nextafter(value, 1e9)) || !check(std::nextafter(value, -1e9)))
             return;
     }
