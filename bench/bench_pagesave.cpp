@@ -4,9 +4,9 @@
 // (an element tree of the records, written out by XmlDocument), and that file's finished bytes written through
 // QSaveFile (the disk's share).
 //
-// Figures (1 MB page file, 2 shared and busy cores; wall times follow the disk): save after one edit 2.4 ms CPU,
-// 5 to 10 ms wall, 1.4x to 3x wall the finished bytes alone, 0.06x CPU the element tree way (which took 40 to
-// 50 ms CPU building and writing the tree).
+// Figures (1 MB page file, 2 shared cores; wall times follow the disk): save after one edit 2.4-2.6 ms CPU and
+// 3.6-3.9 ms wall on a quiet disk (up to 10 ms on a busy one), 2.1-2.4x wall the finished bytes alone, 0.07-0.09x
+// wall the element tree way (43-55 ms wall, 41-52 ms CPU: building and writing the tree).
 
 #include "floorstructv1.h"
 #include "mainstructv1.h"

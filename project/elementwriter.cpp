@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace XML {
@@ -31,8 +32,8 @@ char *putReplacement(char *out)
 }
 
 // Positions, sizes and layers are mostly whole numbers or carry a few decimals (12.5, 0.3). Such a value is
-// spelt here as the shortest decimal that reads back to it, which is what the locale's shortest form gives
-// for it; 0 for every other value, which takes the locale's way.
+// spelt here as the shortest decimal that reads back to it, which is what QString::number's shortest form
+// gives for it; 0 for every other value, which takes QString::number's way.
 //
 // Below 1e6 the shortest form of a value with at most four decimals is plain notation. At most one numerator
 // m per scale 10^k can read back to the value (its neighbours lie 10^-k apart, far more than the spacing of
@@ -44,7 +45,7 @@ int shortDecimal(double value, char *out)
     if (!(magnitude < 1e6)) // also NaN
         return 0;
     if (magnitude == 0.0) {
-        // Negative zero as well: the locale writes it without a sign.
+        // Negative zero as well: QString::number writes it without a sign.
         *out = '0';
         return 1;
     }

@@ -70,7 +70,7 @@ void writeScenes(NodeElement &element, const BaseRoomV1 *page, const QString &el
 }
 
 // What a file's text takes, roughly: a written control takes 200 to 300 bytes. Reserved at once, the text is
-// never copied while it grows.
+// seldom copied while it grows.
 constexpr int BytesPerPage = 512;
 constexpr int BytesPerControl = 320;
 
