@@ -1,7 +1,12 @@
 // Saving after one edit in a generated 500-page project (5 page files of 100 pages, 40 controls a page):
 // RoomsV1::savePageFile writes the page file holding the edited room and nothing else (target < 20 ms).
-// Baselines in the same run: PageFile::writePageFile of that file's tree alone, and writing that file's
-// finished bytes through QSaveFile (the disk's share).
+// Baselines in the same run: PageFile::writePageFile of that file alone, the same file written the former way
+// (an element tree of the records, written out by XmlDocument), and that file's finished bytes written through
+// QSaveFile (the disk's share).
+//
+// Figures (1 MB page file, 2 shared cores; wall times follow the disk): save after one edit 2.4-2.6 ms CPU and
+// 3.6-3.9 ms wall on a quiet disk (up to 10 ms on a busy one), 2.1-2.4x wall the finished bytes alone, 0.07-0.09x
+// wall the element tree way (43-55 ms wall, 41-52 ms CPU: building and writing the tree).
 
 #include "floorstructv1.h"
 #include "mainstructv1.h"
@@ -81,10 +86,21 @@ void BM_WritePageFileAlone(benchmark::State &state)
     }
 }
 
+// How the file was written before: an element tree of the records, then the tree written out.
+void BM_WriteTreeAlone(benchmark::State &state)
+{
+    Project &p = project();
+    const QString path = p.dir.filePath(p.tree->fileName());
+    for (auto _ : state) {
+        if (!XML::XmlDocument::writeFile(path, PageFile::pageTree(p.tree)))
+            state.SkipWithError("write failed");
+    }
+}
+
 void BM_WriteFileBytesAlone(benchmark::State &state)
 {
     Project &p = project();
-    const QByteArray bytes = XML::XmlDocument::toByteArray(PageFile::pageTree(p.tree));
+    const QByteArray bytes = PageFile::pageText(p.tree);
     const QString path = p.dir.filePath(p.tree->fileName());
     for (auto _ : state) {
         QSaveFile file(path);
@@ -95,6 +111,7 @@ void BM_WriteFileBytesAlone(benchmark::State &state)
 
 BENCHMARK(BM_SaveAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WritePageFileAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WriteTreeAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WriteFileBytesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 
@@ -109,11 +126,18 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto save = reporter.times.find("BM_SaveAfterEdit/min_time:2.000");
     const auto tree = reporter.times.find("BM_WritePageFileAlone/min_time:2.000");
+    const auto elements = reporter.times.find("BM_WriteTreeAlone/min_time:2.000");
     const auto bytes = reporter.times.find("BM_WriteFileBytesAlone/min_time:2.000");
-    if (save != reporter.times.end() && tree != reporter.times.end() && bytes != reporter.times.end()) {
-        std::printf("save after one edit: %.2f ms (target < 20 ms)\n", save->second.first);
-        std::printf("  / writing that page file alone: %.2f\n", save->second.first / tree->second.first);
-        std::printf("  / writing that file's bytes alone: %.2f\n", save->second.first / bytes->second.first);
+    const auto end = reporter.times.end();
+    if (save != end && tree != end && elements != end && bytes != end) {
+        std::printf("save after one edit: %.2f ms wall, %.2f ms CPU (target < 20 ms)\n", save->second.first,
+                    save->second.second);
+        std::printf("  / writing that page file alone:          %.2f wall, %.2f CPU\n",
+                    save->second.first / tree->second.first, save->second.second / tree->second.second);
+        std::printf("  / writing that file's bytes alone:       %.2f wall, %.2f CPU\n",
+                    save->second.first / bytes->second.first, save->second.second / bytes->second.second);
+        std::printf("  / writing it through an element tree:    %.2f wall, %.2f CPU\n",
+                    save->second.first / elements->second.first, save->second.second / elements->second.second);
     }
     return 0;
 }

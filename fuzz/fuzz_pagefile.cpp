@@ -1,6 +1,7 @@
 // Any bytes as a page file of each kind, through both readers: the streaming one that opens
 // project files and the one over an element tree. Both must build the same tree, and a tree
 // written back must read into the same tree again (writing it twice gives the same bytes).
+// The text a save writes straight from the records must be the element tree's, to the byte.
 
 #include "mainstructv1.h"
 #include "pagefile.h"
@@ -21,7 +22,10 @@ const char *const kFileNames[] = {"main_config.xml", "light_config.xml", "heat_c
 
 QByteArray written(const MainStructV1 *root)
 {
-    return XML::XmlDocument::toByteArray(PageFile::pageTree(root));
+    const QByteArray text = XML::XmlDocument::toByteArray(PageFile::pageTree(root));
+    if (PageFile::pageText(root) != text)
+        std::abort();
+    return text;
 }
 
 QByteArray throughFile(const QString &folder, const QString &fileName, const QByteArray &bytes)

@@ -34,7 +34,7 @@ template <size_t N> int decodeSpelling(const QStringRef &text, const Spelling (&
     return otherwise;
 }
 
-template <size_t N> QString encodeSpelling(int value, const Spelling (&spellings)[N], QLatin1String otherwise)
+template <size_t N> QLatin1String encodeSpelling(int value, const Spelling (&spellings)[N], QLatin1String otherwise)
 {
     for (const Spelling &spelling : spellings) {
         if (value == spelling.value)
@@ -48,6 +48,16 @@ const Spelling TypeDSpellings[] = {{1, QLatin1String("WORD")}, {2, QLatin1String
 constexpr int AlignCenter = 132;
 const Spelling AlignSpellings[] = {{1, QLatin1String("left")}, {2, QLatin1String("right")}};
 
+QLatin1String typeDSpelling(int typeD)
+{
+    return encodeSpelling(typeD, TypeDSpellings, QLatin1String("BYTE"));
+}
+
+QLatin1String alignSpelling(int align)
+{
+    return encodeSpelling(align, AlignSpellings, QLatin1String("center"));
+}
+
 } // namespace
 
 int AttributeCodec::TypeD::decode(const QStringRef &text)
@@ -57,7 +67,12 @@ int AttributeCodec::TypeD::decode(const QStringRef &text)
 
 QString AttributeCodec::TypeD::encode(int typeD)
 {
-    return encodeSpelling(typeD, TypeDSpellings, QLatin1String("BYTE"));
+    return typeDSpelling(typeD);
+}
+
+void AttributeCodec::TypeD::append(XML::ElementWriter &out, int typeD)
+{
+    out.appendPlain(typeDSpelling(typeD));
 }
 
 int AttributeCodec::TextAlign::decode(const QStringRef &text)
@@ -67,7 +82,12 @@ int AttributeCodec::TextAlign::decode(const QStringRef &text)
 
 QString AttributeCodec::TextAlign::encode(int align)
 {
-    return encodeSpelling(align, AlignSpellings, QLatin1String("center"));
+    return alignSpelling(align);
+}
+
+void AttributeCodec::TextAlign::append(XML::ElementWriter &out, int align)
+{
+    out.appendPlain(alignSpelling(align));
 }
 
 QString AttributeCodec::FontFamily::decode(const QStringRef &text)

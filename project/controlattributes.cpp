@@ -174,6 +174,22 @@ void writeBoolImages(const B *record, XML::NodeElement &element)
     writeImages(c->onImages(), QStringLiteral("pathOn"));
 }
 
+void appendBoolImages(const B *record, XML::ElementWriter &out)
+{
+    auto *c = static_cast<const BoolControlV1 *>(record);
+    const auto appendImages = [&out](const QMap<int, QString> &images, QLatin1String pathName) {
+        for (auto it = images.cbegin(); it != images.cend(); ++it) {
+            out.startElement(QLatin1String("image"));
+            // "id" sorts before both path names.
+            out.attribute(QLatin1String("id"), it.key());
+            out.attribute(pathName, it.value());
+            out.endElement();
+        }
+    };
+    appendImages(c->offImages(), QLatin1String("pathOff"));
+    appendImages(c->onImages(), QLatin1String("pathOn"));
+}
+
 const Table &boolControl()
 {
     using C = BoolControlV1;
@@ -192,7 +208,8 @@ const Table &boolControl()
                                  Table::field<Integer, &C::interval, &C::setInterval>("interval"),
                              },
                              readBoolImage,
-                             writeBoolImages};
+                             writeBoolImages,
+                             appendBoolImages};
     return table;
 }
 
@@ -451,6 +468,17 @@ void writeSceneItems(const B *record, XML::NodeElement &element)
     }
 }
 
+void appendSceneItems(const B *record, XML::ElementWriter &out)
+{
+    for (const SceneControlV1::SceneItem &item : static_cast<const SceneControlV1 *>(record)->sceneItems()) {
+        out.startElement(QLatin1String("scene"));
+        // In name order, as the tree writes them.
+        out.attribute(QLatin1String("text"), item.text);
+        out.attribute(QLatin1String("val"), item.value);
+        out.endElement();
+    }
+}
+
 const Table &sceneControl()
 {
     using C = SceneControlV1;
@@ -480,7 +508,8 @@ const Table &sceneControl()
                                  Table::field<Integer, &C::titleFontSize, &C::setTitleFontSize>("titleFontSize"),
                              },
                              readSceneItem,
-                             writeSceneItems};
+                             writeSceneItems,
+                             appendSceneItems};
     return table;
 }
 

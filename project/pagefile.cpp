@@ -5,6 +5,7 @@
 #include "controltypes.h"
 #include "dynamiccontrolv1.h"
 #include "elementattributes.h"
+#include "elementwriter.h"
 #include "floorstructv1.h"
 #include "mainstructv1.h"
 #include "markuplimits.h"
@@ -66,6 +67,62 @@ void writeScenes(NodeElement &element, const BaseRoomV1 *page, const QString &el
 {
     for (const QString &scene : page->scenes())
         element.addChild(elementName)->setAttribute(QStringLiteral("textB"), scene);
+}
+
+// What a file's text takes, roughly: a written control takes 200 to 300 bytes. Reserved at once, the text is
+// seldom copied while it grows.
+constexpr int BytesPerPage = 512;
+constexpr int BytesPerControl = 320;
+
+int expectedSize(const MainStructV1 *root)
+{
+    qint64 size = BytesPerPage + qint64(root->controls().size()) * BytesPerControl;
+    for (const FloorStructV1 *floor : root->floors()) {
+        size += BytesPerPage + qint64(floor->controls().size()) * BytesPerControl;
+        for (const RoomStructV1 *room : floor->rooms())
+            size += BytesPerPage + qint64(room->controls().size()) * BytesPerControl;
+    }
+    return int(qMin<qint64>(size, PageFile::MaxFileSize));
+}
+
+// The element name of a control type as the text writer takes it; empty for types without an element.
+QLatin1String elementName(int type)
+{
+    static const QVector<QByteArray> names = [] {
+        QVector<QByteArray> result;
+        for (int number = 0; number <= ControlTypes::SceneCnt; ++number)
+            result.append(ControlTypes::elementOfType(number).toLatin1());
+        return result;
+    }();
+    if (type < 0 || type >= names.size())
+        return QLatin1String();
+    const QByteArray &name = names.at(type);
+    return QLatin1String(name.constData(), name.size());
+}
+
+void appendScenes(XML::ElementWriter &out, const BaseRoomV1 *page, QLatin1String elementName)
+{
+    for (const QString &scene : page->scenes()) {
+        out.startElement(elementName);
+        out.attribute(QLatin1String("textB"), scene);
+        out.endElement();
+    }
+}
+
+void appendControls(XML::ElementWriter &out, const BaseRoomV1 *page)
+{
+    for (const BaseControlV1 *control : page->controls()) {
+        const int type = control->controlType();
+        if (control->isRemoved() || type == ControlTypes::Base)
+            continue;
+        const QLatin1String name = elementName(type);
+        if (name.isEmpty())
+            continue;
+        out.startElement(name);
+        if (const ControlAttributes::Table *table = ControlAttributes::forType(type))
+            table->write(control, out);
+        out.endElement();
+    }
 }
 
 void readChildren(const NodeElement &element, BaseRoomV1 *page)
@@ -356,11 +413,41 @@ XML::NodeElementPtr PageFile::pageTree(const MainStructV1 *root)
     return element;
 }
 
+QByteArray PageFile::pageText(const MainStructV1 *root)
+{
+    XML::ElementWriter out(root ? expectedSize(root) : 0);
+    out.startElement(QLatin1String("subsystems"));
+    if (!root)
+        return out.finish();
+    rootAttributes().write(root, out);
+    appendScenes(out, root, QLatin1String("glscene"));
+    appendControls(out, root);
+    for (const FloorStructV1 *floor : root->floors()) {
+        if (floor->isRemoved())
+            continue;
+        out.startElement(QLatin1String("floor"));
+        pageAttributes().write(floor, out);
+        appendScenes(out, floor, QLatin1String("scene"));
+        appendControls(out, floor);
+        for (const RoomStructV1 *room : floor->rooms()) {
+            if (room->isRemoved())
+                continue;
+            out.startElement(QLatin1String("room"));
+            pageAttributes().write(room, out);
+            appendScenes(out, room, QLatin1String("scene"));
+            appendControls(out, room);
+            out.endElement();
+        }
+        out.endElement();
+    }
+    return out.finish();
+}
+
 bool PageFile::writePageFile(const MainStructV1 *root, const QString &folder, const QString &fileName)
 {
     if (!root)
         return false;
-    return XML::XmlDocument::writeFile(folder + QLatin1Char('/') + fileName, pageTree(root));
+    return XML::XmlDocument::writeText(folder + QLatin1Char('/') + fileName, pageText(root));
 }
 
 bool PageFile::toBool(const QString &text)

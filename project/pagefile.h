@@ -29,9 +29,12 @@ public:
                                       const ControlAddressing &addressing = ControlAddressing());
     // Fills an existing root (its kind and file name already set) from a parsed element tree.
     static void readPageTree(const XML::NodeElementPtr &rootElement, MainStructV1 *root);
-    // Writes over folder/fileName, which must exist; false when nothing was written.
+    // Writes pageText over folder/fileName, which must exist; false when nothing was written.
     static bool writePageFile(const MainStructV1 *root, const QString &folder, const QString &fileName);
-    // The element tree writePageFile writes.
+    // The text of a page file, written straight from the records: the very bytes XmlDocument gives for
+    // pageTree, without building the tree (a save after each edit has a large file to write).
+    static QByteArray pageText(const MainStructV1 *root);
+    // The same tree as elements, for callers that work on elements.
     static XML::NodeElementPtr pageTree(const MainStructV1 *root);
 
     // Creates the record an element describes and appends it to the page; null when the element

@@ -166,6 +166,18 @@ bool XmlDocument::parse(QXmlStreamReader &reader)
 
 bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
 {
+    // Written to memory first and handed to the file in one piece: the writer's many small writes cost more
+    // through a file's buffering than the text itself.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeTree(&buffer, root))
+        return false;
+    return writeText(path, bytes);
+}
+
+bool XmlDocument::writeText(const QString &path, const QByteArray &text)
+{
     if (!QFileInfo(path).isFile())
         return false;
     // A file planted as a link to somewhere else would have that file replaced; project files are written
@@ -175,18 +187,11 @@ bool XmlDocument::writeFile(const QString &path, const NodeElementPtr &root)
         qCWarning(lcProject).noquote() << "not saving" << path << "- it is a link that leads out of" << folder;
         return false;
     }
-    // Written to memory first and handed to the file in one piece: the writer's many small writes cost more
-    // through a file's buffering than the text itself.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!writeTree(&buffer, root))
-        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // An unfinished file is discarded with the save file and the old one stays.
-    if (file.write(bytes) != bytes.size())
+    if (file.write(text) != text.size())
         return false;
     return file.commit();
 }

@@ -30,6 +30,8 @@ public:
     // Writes only over a file that already exists. The new content goes to a temporary file
     // beside it that atomically replaces the old one, so a crash never leaves half a file.
     static bool writeFile(const QString &path, const NodeElementPtr &root);
+    // The same for a text already written (by ElementWriter), under the same rules.
+    static bool writeText(const QString &path, const QByteArray &text);
     static QByteArray toByteArray(const NodeElementPtr &root);
 
 private:
