@@ -350,8 +350,11 @@ void ExtRoomFormV1::closePanels()
 {
     if (m_addPanel)
         m_addPanel->setVisible(false);
-    if (m_settings)
+    if (m_settings) {
         m_settings->setVisible(false);
+        // No record pointer outlives the editor being open: a project may be loaded again meanwhile.
+        m_settings->clear();
+    }
 }
 
 // ---- The tap that says where or what ---------------------------------------------------------------------------
