@@ -177,10 +177,10 @@ void TestElementWriter::realsOfEveryMagnitudeAndShortDecimalsMatchQStringNumber(
     const auto check = [&checked](double value) {
         const QByteArray written = writtenValue([value](ElementWriter &out) { out.appendReal(value); });
         if (written != expectedValue(shortest(value))) {
-            QTest::qFail(qPrintable(QStringLiteral("%1 written as %2, not %3")
-                                        .arg(QString::number(value, 'g', 17), QString::fromLatin1(written),
-                                             shortest(value))),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(QStringLiteral("%1 written as %2, not %3")
+                               .arg(QString::number(value, 'g', 17), QString::fromLatin1(written), shortest(value))),
+                __FILE__, __LINE__);
             return false;
         }
         ++checked;
@@ -212,7 +212,8 @@ void TestElementWriter::realsOfEveryMagnitudeAndShortDecimalsMatchQStringNumber(
 
 void TestElementWriter::integersAreSpeltAsQStringNumberSpellsThem()
 {
-    const int values[] = {0, 1, -1, 9, 10, -10, 123456, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const int values[] = {
+        0, 1, -1, 9, 10, -10, 123456, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     for (const int value : values) {
         QCOMPARE(writtenValue([value](ElementWriter &out) { out.appendInteger(value); }),
                  treeValue(QString::number(value)));
@@ -256,9 +257,9 @@ void TestElementWriter::surrogatesAndLongTextsAreWrittenAsTheTreeWritesThem()
 {
     QStringList texts;
     // Pairs, pairs cut by the end of the text, reversed and doubled halves.
-    texts << QString::fromUtf16(u"\U0001F600\U00010000\U0010FFFF") << QString(QChar(0xd83d))
-          << QString(QChar(0xde00)) << QString(QChar(0xde00)) + QChar(0xd83d)
-          << QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00) << QStringLiteral("x") + QChar(0xdbff);
+    texts << QString::fromUtf16(u"\U0001F600\U00010000\U0010FFFF") << QString(QChar(0xd83d)) << QString(QChar(0xde00))
+          << QString(QChar(0xde00)) + QChar(0xd83d) << QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00)
+          << QStringLiteral("x") + QChar(0xdbff);
     // Long enough to be escaped in several slices, with a pair across each slice boundary.
     QString longText;
     while (longText.size() < 300000)

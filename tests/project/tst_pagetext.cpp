@@ -44,11 +44,11 @@ QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
     return "same lines, different sizes";
 }
 
-#define COMPARE_TEXTS(root)                                                                                         \
-    do {                                                                                                            \
-        const QByteArray written_ = PageFile::pageText(root);                                                       \
-        const QByteArray tree_ = treeText(root);                                                                    \
-        QVERIFY2(written_ == tree_, firstDifference(written_, tree_).constData());                                  \
+#define COMPARE_TEXTS(root)                                                                                            \
+    do {                                                                                                               \
+        const QByteArray written_ = PageFile::pageText(root);                                                          \
+        const QByteArray tree_ = treeText(root);                                                                       \
+        QVERIFY2(written_ == tree_, firstDifference(written_, tree_).constData());                                     \
     } while (false)
 
 // Texts a writer must neither garble nor let break the markup.
@@ -249,7 +249,8 @@ void TestPageText::fixturesGiveTheTreesText()
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
     // Under each kind of name: scene names are kept in light and heat trees only.
-    for (const QString &fileName : QStringList{"main_config.xml", "light_config.xml", "heat_config.xml", "garden.xml"}) {
+    for (const QString &fileName :
+         QStringList{"main_config.xml", "light_config.xml", "heat_config.xml", "garden.xml"}) {
         ProjectBuilder project;
         project.file(fileName, bytes);
         QScopedPointer<MainStructV1> root(PageFile::readPageFile(project.folder(), fileName));
