@@ -445,13 +445,14 @@ int cpuMode(int seconds)
     } tiles[] = {
         // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below it): drawn 1:1.
         {"tile 1300x770, 1:1", QSize(1300, 770), 1.0, 1.3},
-        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 3/8, straight to its drawn size.
+        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 4/8 (640x360), scaled once per frame.
         {"tile 500x370", QSize(500, 370), 1.0, 1.3},
-        // 622x350 drawn is no M/8 of the stream: decoded at 4/8 (640x360), smooth-scaled once per frame.
+        // 622x350 drawn is no power-of-two step of the stream: decoded at 4/8 (640x360), scaled once per frame.
         {"tile 660x400", QSize(660, 400), 1.0, 1.3},
-        // The full-size tile in a window scaled to 0.96: 1229x692 needs the full-size decode and a smooth scale.
+        // The full-size tile in a window scaled to 0.96: 1229x691 needs the full-size decode and a scale.
         {"tile 1300x770, view 0.96", QSize(1300, 770), 0.96, 1.3},
-        // The full-size tile in a window scaled to 3/4: decoded at 6/8, straight to 960x540.
+        // The full-size tile in a window scaled to 3/4: 960x540 would be libjpeg's 6/8, which costs twice the
+        // full-size decode; decoded at full size and filtered once per frame instead.
         {"tile 1300x770, view 0.75", QSize(1300, 770), 0.75, 1.3},
         // 300x169 drawn: decoded at 2/8 (320x180), smooth-scaled once per frame for the last pixels.
         {"tile 320x240", QSize(320, 240), 1.0, 0.5},

@@ -31,8 +31,12 @@ ErrorManager *errorManager(j_common_ptr cinfo)
 void errorExit(j_common_ptr cinfo)
 {
     ErrorManager *err = errorManager(cinfo);
-    if (err->result == JpegDecoder::Decoded)
-        err->result = JpegDecoder::Damaged;
+    if (err->result == JpegDecoder::Decoded) {
+        // Past the memory bound (only the coefficient buffer of a multi-scan frame can be): too large, not damaged.
+        const int code = cinfo->err->msg_code;
+        err->result = code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? JpegDecoder::TooLarge
+                                                                                : JpegDecoder::Damaged;
+    }
     longjmp(err->jump, 1);
 }
 

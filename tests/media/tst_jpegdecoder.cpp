@@ -198,6 +198,15 @@ void TestJpegDecoder::damagedFrameIsRefused_data()
     high[sof + 3] = char(20000 >> 8);
     high[sof + 4] = char(20000 & 0xff);
     QTest::newRow("20000 pixels high") << high << JpegDecoder::TooLarge;
+    // A progressive frame keeps every coefficient until its last scan: 8000x8000 would hold 190 MB of them.
+    QByteArray progressive = jpegOf(QSize(320, 180), false, true);
+    const int sof2 = afterMarker(progressive, 0xc2);
+    QVERIFY(sof2 > 0);
+    for (int at : {sof2 + 3, sof2 + 5}) {
+        progressive[at] = char(8000 >> 8);
+        progressive[at + 1] = char(8000 & 0xff);
+    }
+    QTest::newRow("progressive 8000x8000") << progressive << JpegDecoder::TooLarge;
     QByteArray zero = good;
     zero[sof + 5] = 0;
     zero[sof + 6] = 0;
