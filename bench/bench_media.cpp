@@ -16,6 +16,7 @@
 //                                  that is down, and while it plays; max and p95 against the 100 ms target.
 //   bench_media serve FPS          (internal) the loopback MJPEG camera the other modes watch.
 // The run length defaults to BENCH_MEDIA_SECONDS or 15 s per figure (60 s and 600 s for the long versions).
+// BENCH_MEDIA_TILES=<part of a tile's name> limits the MJPEG tiles of the cpu mode to those it names.
 
 #include "avcamcontrolv1.h"
 #include "camerapicture.h"
@@ -460,7 +461,11 @@ int cpuMode(int seconds)
     // Each tile is measured while ffmpeg decodes the same stream to RGB beside it, from the same camera and over
     // the same minute: on a shared machine the load then weighs on both sides of the ratio alike.
     out << "  each tile against ffmpeg decoding the same stream to RGB at the same time:\n";
+    // BENCH_MEDIA_TILES (a part of the names above, such as "view 0.96") measures only the tiles it names.
+    const QString only = qEnvironmentVariable("BENCH_MEDIA_TILES");
     for (const auto &t : tiles) {
+        if (!only.isEmpty() && !QString::fromLatin1(t.name).contains(only))
+            continue;
         pid_t beside = -1;
         const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds, [&] {
             beside = spawnChild(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));

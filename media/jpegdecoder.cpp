@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <jpeglib.h>
@@ -163,7 +164,7 @@ int JpegDecoder::scaleFor(const QSize &full, const QSize &box)
     return 8;
 }
 
-QImage JpegDecoder::decode(const QByteArray &jpeg, const QSize &box, Result *result)
+QImage JpegDecoder::decode(const QByteArray &jpeg, const QSize &box, Result *result, QImage *recycled)
 {
     Job job;
     std::memset(&job.cinfo, 0, sizeof job.cinfo);
@@ -179,7 +180,12 @@ QImage JpegDecoder::decode(const QByteArray &jpeg, const QSize &box, Result *res
     QImage image;
     bool ok = jpeg.size() > 2 && readHeader(&job);
     if (ok) {
-        image = QImage(int(job.cinfo.output_width), int(job.cinfo.output_height), QImage::Format_RGB32);
+        const QSize size(int(job.cinfo.output_width), int(job.cinfo.output_height));
+        if (recycled && recycled->size() == size && recycled->format() == QImage::Format_RGB32
+            && recycled->isDetached())
+            image = std::move(*recycled);
+        else
+            image = QImage(size, QImage::Format_RGB32);
         ok = !image.isNull() && readPixels(&job, image.bits(), image.bytesPerLine());
     }
     jpeg_destroy_decompress(&job.cinfo);

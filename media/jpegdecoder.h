@@ -32,7 +32,11 @@ public:
 
     // The frame at the smallest fast scale whose size covers the picture fitted (aspect kept) into `box`; an empty
     // box decodes at full size. A null image when the frame is refused; `result` says why.
-    static QImage decode(const QByteArray &jpeg, const QSize &box, Result *result = nullptr);
+    // `recycled`, when given, is the picture of an earlier frame: if nothing else shares it and it has the right
+    // size, the frame is decoded into its pixels (and it is left null), which spares a new allocation per frame
+    // and the page faults of touching fresh memory.
+    static QImage decode(const QByteArray &jpeg, const QSize &box, Result *result = nullptr,
+                         QImage *recycled = nullptr);
 
     // The scale, in eighths (8, 4, 2 or 1), a frame of `full` pixels is decoded at for `box`. The other M/8 scales
     // of libjpeg-turbo run plain C inverse DCTs: on 720p frames 6/8 costs 2.2 times the full-size decode, 3/8 more

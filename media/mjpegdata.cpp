@@ -44,6 +44,10 @@ public:
     int decoded = 0;
     int skipped = 0;
     int dropped = 0;
+    // The last two pictures: the one on the tile, and the one before it, which nobody else holds once the tile has
+    // the newer one; the next frame is decoded into that (`older` indexes it).
+    QImage pictures[2];
+    int older = 0;
 };
 
 MjpegData::MjpegData(QObject *parent) : QObject(parent), d(new MjpegDataPrivate)
@@ -139,6 +143,7 @@ void MjpegData::stop()
         return;
     d->watchdog.stop();
     setState(Stopped);
+    d->pictures[0] = d->pictures[1] = QImage();
     // The reply is forgotten before it is aborted, so nothing it still delivers (finished, error, a last
     // readyRead) can reach this object or schedule a retry.
     dropReply();
@@ -252,7 +257,7 @@ void MjpegData::replyDataAvailable()
     emit newImageGrabbed(image);
 }
 
-QImage MjpegData::decode(const QByteArray &frame) const
+QImage MjpegData::decode(const QByteArray &frame)
 {
     const bool isJpeg = frame.startsWith("\xff\xd8");
     QSize box;
@@ -260,10 +265,14 @@ QImage MjpegData::decode(const QByteArray &frame) const
         box = d->decodeSize;
     if (isJpeg) {
         JpegDecoder::Result result = JpegDecoder::Decoded;
-        const QImage image = JpegDecoder::decode(frame, box, &result);
+        const QImage image = JpegDecoder::decode(frame, box, &result, &d->pictures[d->older]);
         if (result != JpegDecoder::Unsupported) {
-            if (image.isNull())
+            if (image.isNull()) {
                 qCDebug(lcMedia) << "MJPEG frame of" << frame.size() << "bytes dropped:" << result;
+            } else {
+                d->pictures[d->older] = image;
+                d->older ^= 1;
+            }
             return image;
         }
     }

@@ -93,7 +93,7 @@ private:
     void setCameraDown(bool down);
     void dropReply();
     void scheduleRetry();
-    QImage decode(const QByteArray &frame) const;
+    QImage decode(const QByteArray &frame);
 
     const std::unique_ptr<MjpegDataPrivate> d;
 };

@@ -102,6 +102,7 @@ private slots:
     void damagedFrameIsRefused();
     void wholeFrameWithLooseEndsIsDecoded_data();
     void wholeFrameWithLooseEndsIsDecoded();
+    void earlierPictureIsReusedOnlyWhenNobodyElseHoldsIt();
 };
 
 void TestJpegDecoder::frameIsDecodedAtTheFastScaleCoveringTheDrawnSize_data()
@@ -254,6 +255,39 @@ void TestJpegDecoder::wholeFrameWithLooseEndsIsDecoded()
     QCOMPARE(image.size(), QSize(640, 360));
     const QImage reference = QImage::fromData(jpegOf(QSize(640, 360)), "JPEG").convertToFormat(QImage::Format_RGB32);
     QVERIFY(compare(image, reference).mean < 2.0);
+}
+
+void TestJpegDecoder::earlierPictureIsReusedOnlyWhenNobodyElseHoldsIt()
+{
+    const QByteArray first = encode(scene(QSize(640, 360)));
+    QImage second(QSize(640, 360), QImage::Format_RGB32);
+    second.fill(QColor(10, 200, 30));
+    const QByteArray green = encode(second);
+    const QSize box(600, 340); // drawn at 600x338: decoded at full size
+
+    // Held by nobody else: the green frame lands in the same pixels, and the earlier picture is taken.
+    QImage earlier = JpegDecoder::decode(first, box);
+    const uchar *pixels = earlier.constBits();
+    QImage next = JpegDecoder::decode(green, box, nullptr, &earlier);
+    QVERIFY(earlier.isNull());
+    QCOMPARE(next.constBits(), pixels);
+    QVERIFY(qGreen(next.pixel(320, 180)) > 180 && qRed(next.pixel(320, 180)) < 40);
+
+    // Still shown somewhere (a copy shares it): never written into; a new picture is made.
+    QImage shown = JpegDecoder::decode(first, box);
+    const QImage onScreen = shown;
+    const QImage before = onScreen.copy();
+    next = JpegDecoder::decode(green, box, nullptr, &shown);
+    QVERIFY(next.constBits() != onScreen.constBits());
+    QCOMPARE(onScreen, before);
+    QVERIFY(!shown.isNull());
+
+    // Another size: a new picture, the earlier one left as it was.
+    QImage small = JpegDecoder::decode(first, QSize(300, 170));
+    QCOMPARE(small.size(), QSize(320, 180));
+    next = JpegDecoder::decode(green, box, nullptr, &small);
+    QCOMPARE(next.size(), QSize(640, 360));
+    QCOMPARE(small.size(), QSize(320, 180));
 }
 
 QTEST_MAIN(TestJpegDecoder)
