@@ -16,6 +16,7 @@
 //                                  that is down, and while it plays; max and p95 against the 100 ms target.
 //   bench_media serve FPS          (internal) the loopback MJPEG camera the other modes watch.
 // The run length defaults to BENCH_MEDIA_SECONDS or 15 s per figure (60 s and 600 s for the long versions).
+// BENCH_MEDIA_TILES=<part of a tile's name> limits the MJPEG tiles of the cpu mode to those it names.
 
 #include "avcamcontrolv1.h"
 #include "camerapicture.h"
@@ -445,13 +446,14 @@ int cpuMode(int seconds)
     } tiles[] = {
         // The picture of a 1300x770 tile is 1280x720 (10 px margins, the 30 px caption row below it): drawn 1:1.
         {"tile 1300x770, 1:1", QSize(1300, 770), 1.0, 1.3},
-        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 3/8, straight to its drawn size.
+        // A quarter of a 1024x768 page: the 480x270 picture is decoded at 4/8 (640x360), scaled once per frame.
         {"tile 500x370", QSize(500, 370), 1.0, 1.3},
-        // 622x350 drawn is no M/8 of the stream: decoded at 4/8 (640x360), smooth-scaled once per frame.
+        // 622x350 drawn is no power-of-two step of the stream: decoded at 4/8 (640x360), scaled once per frame.
         {"tile 660x400", QSize(660, 400), 1.0, 1.3},
-        // The full-size tile in a window scaled to 0.96: 1229x692 needs the full-size decode and a smooth scale.
+        // The full-size tile in a window scaled to 0.96: 1229x691 needs the full-size decode and a scale.
         {"tile 1300x770, view 0.96", QSize(1300, 770), 0.96, 1.3},
-        // The full-size tile in a window scaled to 3/4: decoded at 6/8, straight to 960x540.
+        // The full-size tile in a window scaled to 3/4: 960x540 would be libjpeg's 6/8, which costs twice the
+        // full-size decode; decoded at full size and filtered once per frame instead.
         {"tile 1300x770, view 0.75", QSize(1300, 770), 0.75, 1.3},
         // 300x169 drawn: decoded at 2/8 (320x180), smooth-scaled once per frame for the last pixels.
         {"tile 320x240", QSize(320, 240), 1.0, 0.5},
@@ -459,7 +461,11 @@ int cpuMode(int seconds)
     // Each tile is measured while ffmpeg decodes the same stream to RGB beside it, from the same camera and over
     // the same minute: on a shared machine the load then weighs on both sides of the ratio alike.
     out << "  each tile against ffmpeg decoding the same stream to RGB at the same time:\n";
+    // BENCH_MEDIA_TILES (a part of the names above, such as "view 0.96") measures only the tiles it names.
+    const QString only = qEnvironmentVariable("BENCH_MEDIA_TILES");
     for (const auto &t : tiles) {
+        if (!only.isEmpty() && !QString::fromLatin1(t.name).contains(only))
+            continue;
         pid_t beside = -1;
         const TileRun run = mjpegTileCpu(camera.port, t.tile, t.scale, seconds, [&] {
             beside = spawnChild(ffmpegDecode(url, seconds, QStringLiteral("mpjpeg")));

@@ -1,6 +1,7 @@
 #include "mjpegdata.h"
 
 #include "cameraurl.h"
+#include "jpegdecoder.h"
 #include "medialogging.h"
 #include "mjpegparser.h"
 
@@ -42,6 +43,11 @@ public:
     int requests = 0;
     int decoded = 0;
     int skipped = 0;
+    int dropped = 0;
+    // The last two pictures: the one on the tile, and the one before it, which nobody else holds once the tile has
+    // the newer one; the next frame is decoded into that (`older` indexes it).
+    QImage pictures[2];
+    int older = 0;
 };
 
 MjpegData::MjpegData(QObject *parent) : QObject(parent), d(new MjpegDataPrivate)
@@ -91,6 +97,7 @@ bool MjpegData::isCameraDown() const { return d->cameraDown; }
 int MjpegData::requestCount() const { return d->requests; }
 int MjpegData::decodedFrames() const { return d->decoded; }
 int MjpegData::skippedFrames() const { return d->skipped; }
+int MjpegData::droppedFrames() const { return d->dropped; }
 int MjpegData::retryRemaining() const { return d->retryTimer.isActive() ? d->retryTimer.remainingTime() : -1; }
 
 qint64 MjpegData::bufferedBytes() const
@@ -136,6 +143,7 @@ void MjpegData::stop()
         return;
     d->watchdog.stop();
     setState(Stopped);
+    d->pictures[0] = d->pictures[1] = QImage();
     // The reply is forgotten before it is aborted, so nothing it still delivers (finished, error, a last
     // readyRead) can reach this object or schedule a retry.
     dropReply();
@@ -237,6 +245,11 @@ void MjpegData::replyDataAvailable()
     // Newest frame wins: when the panel fell behind, older complete frames are not worth decoding.
     d->skipped += frames.size() - 1;
     const QImage image = decode(frames.last());
+    if (image.isNull()) {
+        // A damaged frame is dropped: the tile keeps the previous picture rather than going blank for a frame.
+        ++d->dropped;
+        return;
+    }
     ++d->decoded;
     d->gotFrame = true;
     d->nextRetry = d->firstRetry;
@@ -244,38 +257,36 @@ void MjpegData::replyDataAvailable()
     emit newImageGrabbed(image);
 }
 
-QImage MjpegData::decode(const QByteArray &jpeg) const
+QImage MjpegData::decode(const QByteArray &frame)
 {
-    QByteArray bytes = jpeg;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const bool isJpeg = jpeg.startsWith("\xff\xd8");
-    QImageReader reader(&buffer, isJpeg ? QByteArrayLiteral("jpeg") : QByteArray());
-    if (isJpeg && d->decodeSize.isValid() && !d->decodeSize.isEmpty()) {
-        const QSize full = reader.size();
-        if (full.isValid() && !full.isEmpty()) {
-            // The picture is fitted into the tile with its aspect kept; that fitted size is what must be covered.
-            const QSize drawn = full.scaled(d->decodeSize, Qt::KeepAspectRatio);
-            // libjpeg scales by 1/2, 1/4 or 1/8 inside its SIMD inverse DCT, for less than a full-size decode;
-            // the tile scales the rest once per frame. Its other M/8 steps run plain C code that costs more than
-            // decoding at the next power of two and scaling after (6/8 of 720p: 1.5 times the full-size decode).
-            int factor = 1;
-            for (int k : {8, 4, 2}) {
-                if (full.width() / k >= drawn.width() && full.height() / k >= drawn.height()) {
-                    factor = k;
-                    break;
-                }
+    const bool isJpeg = frame.startsWith("\xff\xd8");
+    QSize box;
+    if (d->decodeSize.isValid() && !d->decodeSize.isEmpty())
+        box = d->decodeSize;
+    if (isJpeg) {
+        JpegDecoder::Result result = JpegDecoder::Decoded;
+        const QImage image = JpegDecoder::decode(frame, box, &result, &d->pictures[d->older]);
+        if (result != JpegDecoder::Unsupported) {
+            if (image.isNull()) {
+                qCDebug(lcMedia) << "MJPEG frame of" << frame.size() << "bytes dropped:" << result;
+            } else {
+                d->pictures[d->older] = image;
+                d->older ^= 1;
             }
-            if (factor > 1)
-                reader.setScaledSize(QSize((full.width() + factor - 1) / factor,
-                                           (full.height() + factor - 1) / factor));
+            return image;
         }
     }
-    // Below 50 Qt's JPEG reader takes libjpeg's fast integer DCT and plain chroma upsampling: a third less work,
-    // and the difference is not visible in a moving camera picture.
-    reader.setQuality(40);
+    // Other image formats (the camera's choice), and JPEG colour spaces the decoder above does not convert (CMYK),
+    // through Qt's image readers: rare, so at full size.
+    QByteArray bytes = frame;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.width() > JpegDecoder::MaxSide || size.height() > JpegDecoder::MaxSide)
+        return QImage();
     QImage image = reader.read();
-    // Grey-scale cameras decode to Indexed8 or Grayscale8, which the painter would convert on every paint.
+    // Grey-scale pictures decode to Indexed8 or Grayscale8, which the painter would convert on every paint.
     if (!image.isNull() && image.format() != QImage::Format_RGB32
         && image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_RGB32);

@@ -45,7 +45,7 @@ public:
     QString path() const;
 
     // The largest size a frame is drawn at, in device pixels. JPEG frames are decoded at the smallest of the
-    // decoder's own fast scales (1/1, 1/2, 1/4, 1/8) that still covers it; empty decodes at full size.
+    // decoder's own fast scales (1/1, 1/2, 1/4, 1/8) that still covers it (JpegDecoder); empty decodes at full size.
     void setDecodeSize(const QSize &size);
     QSize decodeSize() const;
 
@@ -59,9 +59,11 @@ public:
     bool isCameraDown() const;
     // Requests sent since construction (first attempts and retries).
     int requestCount() const;
-    // Frames decoded, and complete frames skipped because a newer one arrived in the same read.
+    // Frames decoded, complete frames skipped because a newer one arrived in the same read, and frames dropped
+    // because they did not decode (damaged, cut short, too large, no image).
     int decodedFrames() const;
     int skippedFrames() const;
+    int droppedFrames() const;
     // Milliseconds until the pending retry, or -1 when none is pending.
     int retryRemaining() const;
     // Stream bytes received and not yet cut into frames: about one frame at most when the panel keeps up.
@@ -91,7 +93,7 @@ private:
     void setCameraDown(bool down);
     void dropReply();
     void scheduleRetry();
-    QImage decode(const QByteArray &jpeg) const;
+    QImage decode(const QByteArray &frame);
 
     const std::unique_ptr<MjpegDataPrivate> d;
 };

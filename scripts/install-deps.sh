@@ -8,6 +8,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     qtmultimedia5-dev libqt5multimedia5-plugins libqt5serialbus5-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+    libjpeg62-turbo-dev
     zlib1g-dev libmodbus-dev libbenchmark-dev
     fonts-liberation
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good

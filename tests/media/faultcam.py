@@ -6,6 +6,7 @@ Paths (an optional first component "basic" or "digest" demands that authenticati
   /nolength       parts without Content-Length
   /hugelength     one part announcing 999999999999 bytes, then good parts
   /drip           every part sent a few bytes at a time
+  /damaged        good parts in turn with parts that are cut in half and with parts of garbage after a JPEG start
   /stall          one good part, then silence with the connection open
   /wrongtype      200 with text/html
   /unauthorized   always 401 with an HTML body
@@ -96,18 +97,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.close_connection = True
 
-    def part(self, length=True, announced=None):
+    def part(self, length=True, announced=None, body=None):
+        body = JPEG if body is None else body
         head = b"--fault cam\r\nContent-Type: image/jpeg\r\n"
         if length:
-            head += b"Content-Length: %d\r\n" % (announced if announced is not None else len(JPEG))
-        return head + b"\r\n" + JPEG + b"\r\n"
+            head += b"Content-Length: %d\r\n" % (announced if announced is not None else len(body))
+        return head + b"\r\n" + body + b"\r\n"
 
     def frames(self, mode):
         period = 1.0 / args.fps
         deadline = time.time() + args.duration
         first = True
+        sequence = 0
         while time.time() < deadline:
-            if mode == "nolength":
+            sequence += 1
+            if mode == "damaged" and sequence % 3 == 1:
+                data = self.part(body=JPEG[:len(JPEG) // 2])
+            elif mode == "damaged" and sequence % 3 == 2:
+                data = self.part(body=b"\xff\xd8" + bytes((i * 7919 + 13) % 251 for i in range(3000)))
+            elif mode == "nolength":
                 data = self.part(length=False)
             elif mode == "hugelength" and first:
                 data = self.part(announced=999999999999)
@@ -137,7 +145,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
         mode = parts[0] if parts else ""
         try:
-            if mode in ("mjpeg", "nolength", "hugelength", "drip", "stall"):
+            if mode in ("mjpeg", "nolength", "hugelength", "drip", "stall", "damaged"):
                 self.stream_head()
                 self.frames(mode)
             elif mode == "wrongtype":

@@ -29,6 +29,7 @@ private slots:
     void credentialsAnswerTheCamerasChallenge();
     void awkwardStreamsStillGiveFrames_data();
     void awkwardStreamsStillGiveFrames();
+    void damagedFramesAreDroppedAndThePictureStays();
     void cameraThatRefusesIsRetriedWithBackOff_data();
     void cameraThatRefusesIsRetriedWithBackOff();
     void stalledStreamIsDroppedAndAskedAgain();
@@ -184,6 +185,33 @@ void TestMjpegData::awkwardStreamsStillGiveFrames()
     QCOMPARE(image.size(), QSize(200, 100));
     QVERIFY(qBlue(image.pixel(150, 75)) > 120); // the bottom right is the blue of the frame, not grey garbage
     QCOMPARE(peer.faultRequests(path), 1);
+}
+
+void TestMjpegData::damagedFramesAreDroppedAndThePictureStays()
+{
+    // Two frames in three are damaged (cut in half, garbage after the JPEG start): neither reaches the tile as a
+    // blank or half grey picture, the stream stays up and the camera does not count as down.
+    CameraPeer peer;
+    const quint16 port = peer.startFaultCam(QSize(200, 100), 15);
+    QVERIFY(port);
+    MjpegData data;
+    QSignalSpy images(&data, &MjpegData::newImageGrabbed);
+    QSignalSpy down(&data, &MjpegData::cameraDownChanged);
+    aim(data, port, QStringLiteral("/damaged"));
+    data.setDecodeSize(QSize(100, 50));
+    data.start();
+    QTRY_VERIFY_WITH_TIMEOUT(data.droppedFrames() >= 6 && images.count() >= 3, 10000);
+    for (const QList<QVariant> &args : qAsConst(images)) {
+        const QImage image = args.at(0).value<QImage>();
+        QCOMPARE(image.size(), QSize(100, 50));
+        QVERIFY(qBlue(image.pixel(75, 37)) > 120);
+        QVERIFY(qRed(image.pixel(20, 10)) > 180 && qGreen(image.pixel(20, 10)) > 180); // the yellow quarter
+    }
+    QCOMPARE(data.decodedFrames(), images.count());
+    QVERIFY(!data.isCameraDown());
+    QCOMPARE(down.count(), 0);
+    QCOMPARE(peer.faultRequests(QStringLiteral("/damaged")), 1);
+    data.stop();
 }
 
 void TestMjpegData::cameraThatRefusesIsRetriedWithBackOff_data()
