@@ -981,6 +981,7 @@ void RoomFormV1::SceneValueEdited()
     }
     scene->setSceneItems(items);
     m_room->setIsModified(true);
+    pageEdited(m_room);
 }
 
 // ---- House-level buttons ---------------------------------------------------------------------------------------

@@ -155,7 +155,7 @@ protected:
     virtual void resendRoom();
     // True while an edit waits for its tap: no touch may reach the controller then.
     virtual bool isEditPending() const { return false; }
-    // A change of a page's layout or records was committed (the end of a drag).
+    // A change of a page's layout or records was committed (the end of a drag, a renamed scene entry).
     virtual void pageEdited(BaseRoomV1 *page) { Q_UNUSED(page) }
     // The control record or the child page whose widget item is (or holds) item; null when none.
     BaseControlV1 *recordOfItem(const QGraphicsItem *item) const;

@@ -976,7 +976,11 @@ void TestRoomForm::sceneChooserSendsTheChosenSceneAndRenamesLocally()
     click(chooser->mapToScene(chooser->editorRect().center()));
     QTest::keyClicks(m_window->viewport(), QStringLiteral(" sun"));
     QCOMPARE(mood->currentName(), QStringLiteral("Morning sun"));
-    QVERIFY(m_page->room()->isModified());
+    // The new name is in the page file at once.
+    QVERIFY(!m_page->room()->isModified());
+    QFile pageFile(NCoreApp::instance()->projectDir() + QStringLiteral("/light_config.xml"));
+    QVERIFY(pageFile.open(QIODevice::ReadOnly));
+    QVERIFY(pageFile.readAll().contains("text=\"Morning sun\""));
     QCOMPARE(record->sceneItems().at(0).text, QStringLiteral("Morning sun"));
     QCOMPARE(record->sceneItems().at(0).value, 10);
     QCOMPARE(record->sceneItems().at(1).text, QStringLiteral("Evening"));

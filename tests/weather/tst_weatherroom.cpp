@@ -6,6 +6,7 @@
 #include "informerprocess.h"
 #include "maincontentform.h"
 #include "maincontentworker.h"
+#include "mainstructv1.h"
 #include "mainwindow.h"
 #include "nappsettings.h"
 #include "ncoreapp.h"
@@ -15,6 +16,7 @@
 #include "projectbuilder.h"
 #include "projectstorage.h"
 #include "roomformv1.h"
+#include "roomsv1.h"
 #include "weathercontrolv1.h"
 
 #include <QGraphicsView>
@@ -184,7 +186,13 @@ void TestWeatherRoom::tileIsDraggedInAdministrationMode()
     QVERIFY(!m_tile->isDragging());
     QVERIFY(record->posX() > x);
     QVERIFY(record->posY() > y);
-    QVERIFY(home->room()->isModified());
+    // The end of the drag wrote the page file: the new place is on disk and nothing is left to save.
+    QVERIFY(!home->room()->isModified());
+    RoomsV1 saved;
+    QVERIFY(saved.load(NCoreApp::instance()->projectDir(), {QStringLiteral("main_config.xml")}));
+    QVERIFY(saved.mainProject() && saved.mainProject()->controlCount() > 0);
+    QVERIFY(qAbs(saved.mainProject()->controlAt(0)->posX() - record->posX()) < 0.001);
+    QVERIFY(qAbs(saved.mainProject()->controlAt(0)->posY() - record->posY()) < 0.001);
     settings.setValue(NAppSettings::ShowSettings, false);
 }
 
