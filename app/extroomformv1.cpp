@@ -8,12 +8,11 @@
 #include "floorstructv1.h"
 #include "lightcontrolv1.h"
 #include "mainstructv1.h"
-#include "menubutton.h"
 #include "ncoreapp.h"
 #include "ngridlayout.h"
 #include "niconwidget.h"
 #include "nlabelwidget.h"
-#include "nquickview.h"
+#include "questionbox.h"
 #include "roomstructv1.h"
 #include "roomsv1.h"
 #include "uniaddcontrols.h"
@@ -103,17 +102,6 @@ QString deletionText(const BaseRoomV1 *page)
     return text;
 }
 
-NLabelWidget *dialogLabel(const QString &text)
-{
-    auto *label = new NLabelWidget(text);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setTextColor(Qt::white);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -178,8 +166,8 @@ void ExtRoomFormV1::hideRoom()
 void ExtRoomFormV1::closeDialogs()
 {
     RoomFormV1::closeDialogs();
-    if (NQuickView *view = NQuickView::current(); view && m_linkToDelete) {
-        view->hideMessageBox();
+    if (m_linkToDelete) {
+        QuestionBox::hide();
         m_linkToDelete = nullptr;
     }
 }
@@ -497,42 +485,19 @@ void ExtRoomFormV1::deleteControl(BaseControlV1 *control)
 
 void ExtRoomFormV1::askDeletePageLink(BaseRoomV1 *child)
 {
-    NQuickView *view = NQuickView::current();
-    if (!view) {
-        qCWarning(lcApp) << "no view to ask in; page link" << child->name() << "kept";
-        return;
-    }
-    m_linkToDelete = child;
-    auto *box = new NGridLayout;
+    NIconWidget *yes = nullptr;
+    NIconWidget *no = nullptr;
+    NGridLayout *box = QuestionBox::question(deletionText(child), &yes, &no);
     box->setObjectName(QStringLiteral("deleteLinkBox"));
-    box->setBackgroundColor(QColor(70, 74, 80));
-    box->setCornerRadius(6);
-    const qreal columns[] = {0, 120, 20, 120, 0};
-    for (int i = 0; i < 5; ++i)
-        box->setColumnWidth(i, columns[i]);
-    const qreal rows[] = {0, 40, 14};
-    for (int i = 0; i < 3; ++i)
-        box->setRowHeight(i, rows[i]);
-    box->addItem(dialogLabel(deletionText(child)), 0, 0, 1, 5);
-    NIconWidget *yes = MenuButton::create(QStringLiteral("Yes"));
-    NIconWidget *no = MenuButton::create(QStringLiteral("No"));
     yes->setObjectName(QStringLiteral("deleteLinkYes"));
     no->setObjectName(QStringLiteral("deleteLinkNo"));
-    box->addItem(yes, 1, 1);
-    box->addItem(no, 1, 3);
     connect(yes, &NBaseWidget::clicked, this, &ExtRoomFormV1::deletePageLink);
     connect(no, &NBaseWidget::clicked, this, [this] { closeDialogs(); });
-
-    auto *dim = new NGridLayout;
-    dim->setBackgroundColor(QColor(0, 0, 0, 100));
-    dim->setColumnWidth(0, 0);
-    dim->setColumnWidth(1, 440);
-    dim->setColumnWidth(2, 0);
-    dim->setRowHeight(0, 0);
-    dim->setRowHeight(1, 200);
-    dim->setRowHeight(2, 0);
-    dim->addItem(box, 1, 1);
-    view->showMessageBox(dim);
+    m_linkToDelete = child;
+    if (!QuestionBox::show(box, 440, 200)) {
+        m_linkToDelete = nullptr;
+        qCWarning(lcApp) << "no view to ask in; page link" << child->name() << "kept";
+    }
 }
 
 void ExtRoomFormV1::deletePageLink()

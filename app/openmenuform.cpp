@@ -9,13 +9,13 @@
 #include "niconwidget.h"
 #include "nimagewidget.h"
 #include "nlabelwidget.h"
-#include "nquickview.h"
 #include "nrectwidget.h"
 #include "nresources.h"
 #include "nspinwidget.h"
 #include "nverticallayout.h"
 #include "openmenuprojectcell.h"
 #include "projectstorage.h"
+#include "questionbox.h"
 #include "zipreader.h"
 
 #include <QBuffer>
@@ -36,17 +36,6 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / 1048576.0, 'f', 2);
 }
 
-NLabelWidget *dialogLabel(const QString &text, int pixelSize)
-{
-    auto *label = new NLabelWidget(text);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setTextColor(Qt::white);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -170,27 +159,12 @@ void OpenMenuForm::OpenClicked()
 
 void OpenMenuForm::showDialog(NDeclarativeItem *dialog, qreal width, qreal height)
 {
-    NQuickView *view = NQuickView::current();
-    if (!view) {
-        delete dialog;
-        return;
-    }
-    auto *dim = new NGridLayout;
-    dim->setBackgroundColor(QColor(0, 0, 0, 100));
-    dim->setColumnWidth(0, 0);
-    dim->setColumnWidth(1, width);
-    dim->setColumnWidth(2, 0);
-    dim->setRowHeight(0, 0);
-    dim->setRowHeight(1, height);
-    dim->setRowHeight(2, 0);
-    dim->addItem(dialog, 1, 1);
-    view->showMessageBox(dim);
+    QuestionBox::show(dialog, width, height);
 }
 
 void OpenMenuForm::closeMessageBox()
 {
-    if (NQuickView *view = NQuickView::current())
-        view->hideMessageBox();
+    QuestionBox::hide();
 }
 
 void OpenMenuForm::showMessage(const QString &text)
@@ -205,7 +179,7 @@ void OpenMenuForm::showMessage(const QString &text)
     const qreal rows[] = {0, 40, 14};
     for (int i = 0; i < 3; ++i)
         box->setRowHeight(i, rows[i]);
-    box->addItem(dialogLabel(text, 16), 0, 0, 1, 3);
+    box->addItem(QuestionBox::label(text, 16), 0, 0, 1, 3);
     NIconWidget *ok = MenuButton::create(QStringLiteral("OK"));
     box->addItem(ok, 1, 1);
     connect(ok, &NBaseWidget::clicked, this, &OpenMenuForm::closeMessageBox);
@@ -217,20 +191,9 @@ void OpenMenuForm::DeleteClicked()
     if (m_selected < 0 || m_selected >= m_names.size())
         return;
     m_message = QStringLiteral("Are you sure remove the project: ") + m_names.at(m_selected);
-    auto *box = new NGridLayout;
-    box->setBackgroundColor(QColor(70, 74, 80));
-    box->setCornerRadius(6);
-    const qreal columns[] = {0, 120, 20, 120, 0};
-    for (int i = 0; i < 5; ++i)
-        box->setColumnWidth(i, columns[i]);
-    const qreal rows[] = {0, 40, 14};
-    for (int i = 0; i < 3; ++i)
-        box->setRowHeight(i, rows[i]);
-    box->addItem(dialogLabel(m_message, 16), 0, 0, 1, 5);
-    NIconWidget *yes = MenuButton::create(QStringLiteral("Yes"));
-    NIconWidget *no = MenuButton::create(QStringLiteral("No"));
-    box->addItem(yes, 1, 1);
-    box->addItem(no, 1, 3);
+    NIconWidget *yes = nullptr;
+    NIconWidget *no = nullptr;
+    NGridLayout *box = QuestionBox::question(m_message, &yes, &no);
     connect(yes, &NBaseWidget::clicked, this, &OpenMenuForm::confirmDelete);
     connect(no, &NBaseWidget::clicked, this, &OpenMenuForm::closeMessageBox);
     showDialog(box, 400, 200);
@@ -257,7 +220,7 @@ void OpenMenuForm::AddClicked()
     const qreal rows[] = {10, 40, 44, 0, 40, 14};
     for (int i = 0; i < 6; ++i)
         box->setRowHeight(i, rows[i]);
-    box->addItem(dialogLabel(QStringLiteral("Enter the project URL:"), 16), 1, 1, 1, 5);
+    box->addItem(QuestionBox::label(QStringLiteral("Enter the project URL:"), 16), 1, 1, 1, 5);
 
     auto *editor = new NFlickableTextEdit;
     editor->setSingleLine(true);
@@ -312,7 +275,7 @@ void OpenMenuForm::acceptUrl(const QString &text)
     spinner->setColor(Qt::white);
     spinner->start();
     box->addItem(spinner, 1, 1);
-    auto *label = dialogLabel(QStringLiteral("Loading"), 12);
+    auto *label = QuestionBox::label(QStringLiteral("Loading"), 12);
     box->addItem(label, 2, 0, 1, 3);
     m_progressLabel = label;
     showDialog(box, 180, 90);
