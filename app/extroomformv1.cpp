@@ -102,7 +102,6 @@ QString deletionText(const BaseRoomV1 *page)
     return text;
 }
 
-
 } // namespace
 
 ExtRoomFormV1::ExtRoomFormV1(BaseRoomV1 *room, QGraphicsItem *parent) : RoomFormV1(room, parent)
