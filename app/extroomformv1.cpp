@@ -392,6 +392,18 @@ void ExtRoomFormV1::editTapped(QPointF scenePos)
     }
 }
 
+double ExtRoomFormV1::topZIndex() const
+{
+    double top = 0;
+    for (const BaseControlV1 *control : room()->controls()) {
+        if (control && !control->isRemoved())
+            top = qMax(top, control->zIndex());
+    }
+    for (const QGraphicsItem *tile : tiles())
+        top = qMax(top, tile->zValue());
+    return qMin(top, 1.0);
+}
+
 int ExtRoomFormV1::unusedLampNumber() const
 {
     int highest = 0;
@@ -424,6 +436,8 @@ void ExtRoomFormV1::addAt(const QPointF &contentPos, int addType)
     // lamp 1 from the room it belongs to before anyone could give it its number.
     if (auto *lamp = dynamic_cast<LightControlV1 *>(control))
         lamp->setLmpNumber(unusedLampNumber());
+    // Drawn over what already lies there, so that the next tap finds it.
+    control->setZIndex(topZIndex());
     page->setIsModified(true);
     // The widget is made first: its size keeps the new control inside the page, as a drag does.
     reloadRoom();
@@ -454,6 +468,7 @@ void ExtRoomFormV1::addPageLink(const QPointF &contentPos)
     if (!link)
         return;
     link->setProjectKind(page->projectKind());
+    link->setZIndex(topZIndex());
     if (page->projectKind() == BaseRoomV1::LIGHT || page->projectKind() == BaseRoomV1::HEAT) {
         const QString scene = text(61192);
         link->setScenes({scene + QStringLiteral(" 1"), scene + QStringLiteral(" 2"), scene + QStringLiteral(" 3"),

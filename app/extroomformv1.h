@@ -98,6 +98,8 @@ private:
     void deletePageLink();
     void openEditor(BaseControlV1 *control, BaseRoomV1 *page);
     void closePanels();
+    // The stacking order of the page's topmost item: a new item takes it and, made last, lies over the others.
+    double topZIndex() const;
     // One past the highest lamp number of the project.
     int unusedLampNumber() const;
     // Writes the page file holding page now; the model keeps the change either way.

@@ -10,6 +10,7 @@
 #include "controlimages.h"
 #include "controltypes.h"
 #include "dyntextcontrolv1.h"
+#include "edittouchcatcher.h"
 #include "extboolbutton.h"
 #include "extboolcontrol.h"
 #include "extbytebutton.h"
@@ -17,9 +18,11 @@
 #include "extheatwidget.h"
 #include "extlightwidget.h"
 #include "extpalettewidget.h"
+#include "extroomformv1.h"
 #include "extscenewidget.h"
 #include "extsliderwidget.h"
 #include "exttextwidget.h"
+#include "exttoolboxwidget.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
 #include "lightcontrolv1.h"
@@ -27,6 +30,7 @@
 #include "mainwindow.h"
 #include "nappsettings.h"
 #include "ncoreapp.h"
+#include "niconwidget.h"
 #include "nresources.h"
 #include "nstackwidget.h"
 #include "palettecontrolv1.h"
@@ -34,8 +38,11 @@
 #include "projectstorage.h"
 #include "resbtcontrolv1.h"
 #include "roomformv1.h"
+#include "roomsv1.h"
 #include "scenecontrolv1.h"
+#include "settingsform.h"
 #include "simprocess.h"
+#include "uniaddcontrols.h"
 #include "vslidercontrolv1.h"
 
 #include <QDeadlineTimer>
@@ -107,6 +114,7 @@ private slots:
 
     void everyLiveControlShowsTheControllersRecord_data();
     void everyLiveControlShowsTheControllersRecord();
+    void administrationModeFromTheSettingsPageEditsTheDemo();
 
 private:
     QByteArray simBytes(int byte, int count);
@@ -399,6 +407,89 @@ QList<int> TestDemoHouse::livePages() const
         }
     }
     return pages;
+}
+
+// The demo starts in standard mode; the settings page's mode button lets its pages be edited, and an edit lands in
+// the project's page file at once.
+void TestDemoHouse::administrationModeFromTheSettingsPageEditsTheDemo()
+{
+    NStackWidget *stack = m_window->contentPage()->pageStack();
+    NAppSettings &settings = NCoreApp::instance()->settings();
+    QVERIFY(!settings.value(NAppSettings::ShowSettings).toBool());
+    SettingsForm *settingsPage = nullptr;
+    int settingsIndex = -1;
+    for (int i = 0; i < stack->count() && !settingsPage; ++i) {
+        settingsPage = qobject_cast<SettingsForm *>(stack->widget(i));
+        settingsIndex = i;
+    }
+    QVERIFY(settingsPage);
+    stack->setCurrentIndex(settingsIndex);
+    const QPointF button = settingsPage->modeButton()->mapToScene(settingsPage->modeButton()->boundingRect().center());
+    PanelWindow::click(m_window.data(), button);
+    QVERIFY(settings.value(NAppSettings::ShowSettings).toBool());
+
+    const QList<int> pages = livePages();
+    QVERIFY(!pages.isEmpty());
+    stack->setCurrentIndex(pages.first());
+    auto *page = qobject_cast<ExtRoomFormV1 *>(pageAt(pages.first()));
+    QVERIFY(page && page->isLive());
+    QVERIFY(page->toolbox()->isVisible());
+    const auto clickItem = [this](const QGraphicsItem *item) {
+        PanelWindow::click(m_window.data(), item->mapToScene(item->boundingRect().center()));
+    };
+    clickItem(page->toolbox()->button(0));
+    QVERIFY(page->addPanel()->isVisible());
+    clickItem(page->addPanel()->button(UniAddControls::AddText));
+    const int count = page->room()->controlCount();
+    const int shown = [page] {
+        int n = 0;
+        for (BaseControlV1 *control : page->room()->controls())
+            n += control->isRemoved() ? 0 : 1;
+        return n;
+    }();
+    PanelWindow::click(m_window.data(), page->content()->mapToScene(QPointF(300, 240)));
+    QCOMPARE(page->room()->controlCount(), count + 1);
+    BaseControlV1 *added = page->room()->controls().last();
+    QCOMPARE(added->name(), QStringLiteral("Text"));
+    // Over the demo's tiles that lie there, not under them.
+    const QPointF at = page->widgetOf(added)->mapToScene(page->widgetOf(added)->boundingRect().center());
+    QGraphicsItem *top = nullptr;
+    for (QGraphicsItem *item : m_window->scene()->items(at)) {
+        if (item != static_cast<QGraphicsItem *>(page->touchCatcher()) && item->isVisible()) {
+            top = item;
+            break;
+        }
+    }
+    while (top && top != page->widgetOf(added))
+        top = top->parentItem();
+    QVERIFY(top);
+
+    // In the page file of the copy now, not at shutdown.
+    RoomsV1 saved;
+    const QString folder = NCoreApp::instance()->projectDir();
+    QVERIFY(saved.load(folder, QDir(folder).entryList({QStringLiteral("*_config.xml")}, QDir::Files, QDir::Name),
+                       NCoreApp::instance()->rooms().addressing()));
+    int texts = 0;
+    for (BaseRoomV1 *savedPage : saved.pages()) {
+        if (savedPage->textB() != page->room()->textB())
+            continue;
+        for (BaseControlV1 *control : savedPage->controls())
+            texts += control->controlType() == ControlTypes::Text && control->name() == QLatin1String("Text") ? 1 : 0;
+    }
+    QCOMPARE(texts, 1);
+
+    // Taken away again, and the demo back in standard mode.
+    clickItem(page->toolbox()->button(1));
+    QCOMPARE(page->editMode(), int(ExtRoomFormV1::Deleting));
+    clickItem(page->widgetOf(added));
+    QVERIFY(added->isRemoved());
+    int left = 0;
+    for (BaseControlV1 *control : page->room()->controls())
+        left += control->isRemoved() ? 0 : 1;
+    QCOMPARE(left, shown);
+    stack->setCurrentIndex(settingsIndex);
+    PanelWindow::click(m_window.data(), button);
+    QVERIFY(!settings.value(NAppSettings::ShowSettings).toBool());
 }
 
 void TestDemoHouse::everyLiveControlShowsTheControllersRecord_data()
