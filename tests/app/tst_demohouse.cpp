@@ -23,6 +23,7 @@
 #include "extsliderwidget.h"
 #include "exttextwidget.h"
 #include "exttoolboxwidget.h"
+#include "exttoolwidget.h"
 #include "heatcontrolv1.h"
 #include "hslidercontrolv1.h"
 #include "lightcontrolv1.h"
@@ -43,6 +44,7 @@
 #include "settingsform.h"
 #include "simprocess.h"
 #include "uniaddcontrols.h"
+#include "unisettings.h"
 #include "vslidercontrolv1.h"
 
 #include <QDeadlineTimer>
@@ -477,6 +479,21 @@ void TestDemoHouse::administrationModeFromTheSettingsPageEditsTheDemo()
             texts += control->controlType() == ControlTypes::Text && control->name() == QLatin1String("Text") ? 1 : 0;
     }
     QCOMPARE(texts, 1);
+
+    // The property editor over the demo page, with the text's rows enabled; Cancel leaves it as it was.
+    clickItem(page->toolbox()->button(2));
+    clickItem(page->widgetOf(added));
+    QVERIFY(page->propertyEditor()->isVisible());
+    QCOMPARE(page->propertyEditor()->control(), added);
+    // HEARTHLY_SCREENSHOT_DIR keeps a picture of the editor for a look by eye.
+    const QString keep = qEnvironmentVariable("HEARTHLY_SCREENSHOT_DIR");
+    if (!keep.isEmpty()) {
+        QCoreApplication::processEvents();
+        QVERIFY(m_window->grab().toImage().save(keep + QStringLiteral("/demo-editing.png")));
+    }
+    clickItem(page->propertyEditor()->cancelButton());
+    QVERIFY(!page->propertyEditor()->isVisible());
+    QCOMPARE(added->name(), QStringLiteral("Text"));
 
     // Taken away again, and the demo back in standard mode.
     clickItem(page->toolbox()->button(1));
