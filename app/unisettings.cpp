@@ -807,19 +807,24 @@ void UniSettings::retranslate()
             parts.label->setText(text);
         }
     }
-    d->rows[CityId].label->setText(QStringLiteral("City id:"));
+    // The rows a camera and a weather tile need beyond the catalogue's: their own English and Russian labels.
+    const bool russian = catalogue.language() == QLatin1String("ru_RU");
+    const auto own = [russian](const char *english, const char *inRussian) {
+        return russian ? QString::fromUtf8(inRussian) : QString::fromLatin1(english);
+    };
+    d->rows[CityId].label->setText(own("City id:", "Код города:"));
     d->rows[CameraHost].label->setText(catalogue.text(61043));
     d->rows[CameraPort].label->setText(catalogue.text(61044));
-    d->rows[CameraPath].label->setText(QStringLiteral("Path:"));
-    d->rows[CameraLogin].label->setText(QStringLiteral("Login:"));
-    d->rows[CameraPassword].label->setText(QStringLiteral("Password:"));
-    d->rows[PtzLeft].label->setText(QStringLiteral("PTZ left:"));
-    d->rows[PtzRight].label->setText(QStringLiteral("PTZ right:"));
-    d->rows[PtzUp].label->setText(QStringLiteral("PTZ up:"));
-    d->rows[PtzDown].label->setText(QStringLiteral("PTZ down:"));
-    d->rows[PtzHome].label->setText(QStringLiteral("PTZ home:"));
-    d->rows[PtzZoomIn].label->setText(QStringLiteral("Zoom in:"));
-    d->rows[PtzZoomOut].label->setText(QStringLiteral("Zoom out:"));
+    d->rows[CameraPath].label->setText(own("Path:", "Путь:"));
+    d->rows[CameraLogin].label->setText(own("Login:", "Логин:"));
+    d->rows[CameraPassword].label->setText(own("Password:", "Пароль:"));
+    d->rows[PtzLeft].label->setText(own("PTZ left:", "PTZ влево:"));
+    d->rows[PtzRight].label->setText(own("PTZ right:", "PTZ вправо:"));
+    d->rows[PtzUp].label->setText(own("PTZ up:", "PTZ вверх:"));
+    d->rows[PtzDown].label->setText(own("PTZ down:", "PTZ вниз:"));
+    d->rows[PtzHome].label->setText(own("PTZ home:", "PTZ домой:"));
+    d->rows[PtzZoomIn].label->setText(own("Zoom in:", "Приблизить:"));
+    d->rows[PtzZoomOut].label->setText(own("Zoom out:", "Отдалить:"));
     d->rows[ShowPtz].check->setText(QStringLiteral("PTZ"));
     d->save->setCaption(catalogue.text(61062));
     d->cancel->setCaption(catalogue.text(61063));

@@ -1339,8 +1339,14 @@ void TestUniSettings::labelsFollowTheLanguage()
     QVERIFY(russian != QStringLiteral("Text:"));
     QCOMPARE(editor.rowLabel(U::Text)->text(), russian);
     QCOMPARE(editor.saveButton()->caption(), NCoreApp::instance()->locale().text(61062));
+    // The camera and weather rows the catalogue has no text for follow the language too.
+    QCOMPARE(editor.rowLabel(U::CameraPassword)->text(), QStringLiteral("Пароль:"));
+    QCOMPARE(editor.rowLabel(U::CityId)->text(), QStringLiteral("Код города:"));
+    QCOMPARE(editor.rowLabel(U::CameraHost)->text(), NCoreApp::instance()->locale().text(61043));
     QVERIFY(NCoreApp::instance()->loadLanguage(QStringLiteral("en_US")));
     QCOMPARE(editor.rowLabel(U::Text)->text(), QStringLiteral("Text:"));
+    QCOMPARE(editor.rowLabel(U::CameraPassword)->text(), QStringLiteral("Password:"));
+    QCOMPARE(editor.rowLabel(U::CityId)->text(), QStringLiteral("City id:"));
 }
 
 QTEST_MAIN(TestUniSettings)
