@@ -768,8 +768,8 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                                            {U::Address, "640", "640"},
                                            {U::Editable, "1", "1"},
                                            {U::Maximum, "32", "32"}};
-    QTest::newRow("system button")
-        << 6 << Edits{text, {U::Image, "gear.png", "gear.png"}, {U::SystemType, "alerts", "3"}};
+    QTest::newRow("system button") << 6
+                                   << Edits{text, {U::Image, "gear.png", "gear.png"}, {U::SystemType, "alerts", "3"}};
     QTest::newRow("weather") << 7
                              << Edits{{U::Text, "Nizhny Novgorod", "Nizhny Novgorod"}, {U::CityId, "27459", "27459"}};
     const Edits camera = {{U::Width, "320", "320"},
@@ -804,11 +804,8 @@ void TestUniSettings::applyWritesEveryRowIntoItsField_data()
                           {U::ImageOn, "knob.png", "knob.png"}};
     QTest::newRow("horizontal slider") << 109 << slider;
     QTest::newRow("vertical slider") << 110 << slider;
-    QTest::newRow("pin pad") << 10
-                             << Edits{name,
-                                      {U::FontSize, "25", "25"},
-                                      {U::FontColor, "white", "white"},
-                                      {U::Address, "880", "880"}};
+    QTest::newRow("pin pad")
+        << 10 << Edits{name, {U::FontSize, "25", "25"}, {U::FontColor, "white", "white"}, {U::Address, "880", "880"}};
     QTest::newRow("palette") << 112
                              << Edits{name,
                                       {U::Width, "70", "70"},
