@@ -76,21 +76,6 @@ std::unique_ptr<BaseRoomV1> makePage(int level, int kind)
     return page;
 }
 
-// Presses that reach the page under the panel.
-class PageBelow : public QGraphicsRectItem
-{
-public:
-    using QGraphicsRectItem::QGraphicsRectItem;
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
-
 } // namespace
 
 class TestUniAddControls : public QObject
@@ -356,7 +341,7 @@ void TestUniAddControls::tappingCloseEmitsCloseClicked()
 void TestUniAddControls::aPressBetweenButtonsDoesNotReachThePage()
 {
     SceneFixture fixture(QSize(800, 600));
-    auto *below = new PageBelow(0, 0, 800, 600);
+    auto *below = new PressCounter(0, 0, 800, 600);
     fixture.scene.addItem(below);
     auto *panel = new UniAddControls;
     fixture.scene.addItem(panel);

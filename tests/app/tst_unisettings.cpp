@@ -380,21 +380,6 @@ struct Edit
 };
 using Edits = QList<Edit>;
 
-// Presses that reach the page under the editor.
-class PageBelow : public QGraphicsRectItem
-{
-public:
-    using QGraphicsRectItem::QGraphicsRectItem;
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -1310,7 +1295,7 @@ void TestUniSettings::typingThroughTheViewReachesTheRecord()
 void TestUniSettings::pressesOnTheDimmedPageStayOnTheEditor()
 {
     SceneFixture fixture(QSize(1024, 700));
-    auto *below = new PageBelow(0, 0, 1024, 700);
+    auto *below = new PressCounter(0, 0, 1024, 700);
     fixture.scene.addItem(below);
     auto *editor = new UniSettings;
     fixture.scene.addItem(editor);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGraphicsItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QTest>
@@ -58,4 +60,19 @@ public:
 
     QGraphicsScene scene;
     QGraphicsView view;
+};
+
+// An item standing for the page under a panel: counts the presses that reach it.
+class PressCounter : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
 };
