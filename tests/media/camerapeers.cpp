@@ -63,6 +63,16 @@ bool CameraPeer::isListening(quint16 port)
     return false;
 }
 
+bool CameraPeer::isServing(quint16 port)
+{
+    for (const QStringList &row : tcpTable()) {
+        if (row.size() > 3 && portOf(row.at(1)) == port
+            && (row.at(3) == QLatin1String("0A") || row.at(3) == QLatin1String("01")))
+            return true;
+    }
+    return false;
+}
+
 int CameraPeer::connectionsTo(quint16 port)
 {
     int n = 0;
@@ -77,7 +87,7 @@ bool CameraPeer::waitListening(quint16 port, int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
-        if (isListening(port))
+        if (isServing(port))
             return true;
         if (m_process.state() == QProcess::NotRunning)
             return false;

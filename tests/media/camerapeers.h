@@ -18,6 +18,8 @@ public:
     static quint16 freePort();
     // Whether something listens on 127.0.0.1:port (read from /proc, so no connection is used up).
     static bool isListening(quint16 port);
+    // Whether 127.0.0.1:port listens or holds an accepted connection (the server side of one).
+    static bool isServing(quint16 port);
     // Established client connections to 127.0.0.1:port.
     static int connectionsTo(quint16 port);
 
@@ -39,6 +41,8 @@ public:
     QString dir() const { return m_dir.path(); }
 
 private:
+    // True once the server listens on port, or has already taken a client there: ffmpeg's one-client servers
+    // close their listening socket on the first accept, which a player that keeps retrying can win before a poll.
     bool waitListening(quint16 port, int ms);
 
     QProcess m_process;
