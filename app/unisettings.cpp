@@ -656,6 +656,7 @@ UniSettings::UniSettings(QGraphicsItem *parent) : BaseForm(parent), d(new UniSet
             edit->setFont(font);
             edit->setMaxLength(TextLength);
             edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            edit->setMasked(row == CameraPassword);
             parts.text = edit;
             parts.widget = edit;
             break;

@@ -34,10 +34,7 @@ void NFlickableTextEdit::setText(const QString &text)
             return;
         m_text = cut;
         m_restingText = QStaticText();
-        if (!m_resting) {
-            m_resting = true;
-            m_edit->setVisible(false);
-        }
+        rest();
         update();
         return;
     }
@@ -61,6 +58,26 @@ void NFlickableTextEdit::wake()
     if (m_edit->toPlainText() != m_text)
         m_edit->setPlainText(m_text);
     m_edit->setVisible(true);
+    update();
+}
+
+void NFlickableTextEdit::rest()
+{
+    if (m_resting || !m_edit->isSingleLine() || m_edit->hasFocus())
+        return;
+    m_resting = true;
+    m_edit->setVisible(false);
+    update();
+}
+
+void NFlickableTextEdit::setMasked(bool masked)
+{
+    if (masked == m_masked)
+        return;
+    m_masked = masked;
+    m_restingText = QStaticText();
+    if (masked)
+        rest();
     update();
 }
 
@@ -181,6 +198,8 @@ void NFlickableTextEdit::focusChanged(bool value)
     if (value == m_focused)
         return;
     m_focused = value;
+    if (!value && m_masked)
+        rest();
     update();
     emit focusTextChanged(value);
 }
@@ -227,7 +246,7 @@ void NFlickableTextEdit::paintResting(QPainter *painter)
     const QFont textFont = m_edit->font();
     const QFontMetricsF metrics(textFont);
     if (m_restingText.text().isEmpty()) {
-        m_restingText.setText(m_text);
+        m_restingText.setText(m_masked ? QString(m_text.size(), QChar(0x2022)) : m_text);
         m_restingText.setTextFormat(Qt::PlainText);
         m_restingText.setPerformanceHint(QStaticText::AggressiveCaching);
         m_restingText.prepare(painter->transform(), textFont);

@@ -36,6 +36,11 @@ public:
     void setMaxLength(int length);
     int maxLength() const { return m_maxLength; }
     bool isFocused() const { return m_focused; }
+    // A masked single-line field shows a dot per character whenever it is not being edited (passwords on a
+    // panel anyone can walk up to); the text shows only while the field has focus, and goes back to dots when
+    // focus leaves. text() is always the real text.
+    void setMasked(bool masked);
+    bool isMasked() const { return m_masked; }
 
     NTextEdit *textItem() const { return m_edit; }
     NFlickable *flickable() const { return m_flickable; }
@@ -62,6 +67,8 @@ private:
     // The field shows m_text painted by itself; the text item is hidden and may hold older text.
     bool isResting() const { return m_resting; }
     void wake();
+    // Back to painting the text itself; only for a single-line field without focus.
+    void rest();
     void paintResting(QPainter *painter);
 
     NFlickable *m_flickable;
@@ -73,6 +80,7 @@ private:
     bool m_readOnly = false;
     bool m_trimming = false;
     bool m_resting = false;
+    bool m_masked = false;
     // m_text laid out once for painting at rest; empty when it must be laid out again.
     QStaticText m_restingText;
 };

@@ -531,6 +531,9 @@ void TestUniSettings::rowsEnabledFollowTheKindOfItem()
         // Disabled rows stay on screen but take no input.
         QCOMPARE(editor.rowWidget(row)->isEnabled(), rows.contains(i));
         QVERIFY(editor.rowWidget(row)->isVisible());
+        // Only the camera password is shown as dots.
+        if (NFlickableTextEdit *text = editor.rowEditor(row))
+            QCOMPARE(text->isMasked(), row == U::CameraPassword);
     }
 }
 

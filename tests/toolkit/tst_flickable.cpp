@@ -49,6 +49,7 @@ private slots:
     void editingStartsFromTheTextLastSetAtRest();
     void aFieldAtRestLooksLikeItsTextItem_data();
     void aFieldAtRestLooksLikeItsTextItem();
+    void aMaskedFieldShowsItsTextOnlyWhileEdited();
 };
 
 namespace {
@@ -451,6 +452,58 @@ void TestFlickable::aFieldAtRestLooksLikeItsTextItem()
     blank.fill(Qt::white);
     QVERIFY(differingPixels(atRest, blank) > 20);
     QCOMPARE(differingPixels(atRest, edited), 0);
+}
+
+void TestFlickable::aMaskedFieldShowsItsTextOnlyWhileEdited()
+{
+    SceneFixture f(QSize(160, 80));
+    auto makeField = [&f](qreal y, const QString &text) {
+        auto *field = new NFlickableTextEdit;
+        field->setGeometry(0, y, 160, 40);
+        field->setSingleLine(true);
+        field->setFrameShown(false);
+        field->setTextColor(Qt::black);
+        f.scene.addItem(field);
+        field->setText(text);
+        return field;
+    };
+    const QString secret = QStringLiteral("p@ss w0rd");
+    NFlickableTextEdit *field = makeField(0, secret);
+    // What the field should look like at rest: a plain field of as many dots, drawn in the lower half.
+    NFlickableTextEdit *dots = makeField(40, QString(secret.size(), QChar(0x2022)));
+    auto upper = [&f] { return rendered(f.scene).copy(0, 0, 160, 40); };
+    auto lower = [&f] { return rendered(f.scene).copy(0, 40, 160, 40); };
+    const QImage clear = upper();
+    QSignalSpy textSpy(field, &NFlickableTextEdit::onDTextChanged);
+
+    field->setMasked(true);
+    QVERIFY(field->isMasked());
+    QVERIFY(!dots->isMasked());
+    QCOMPARE(differingPixels(upper(), lower()), 0);
+    QVERIFY(differingPixels(upper(), clear) > 20);
+    QCOMPARE(field->text(), secret);
+
+    // Editing shows the real text in the text item, and typing changes the real text.
+    f.click(QPointF(150, 20));
+    QVERIFY(field->textItem()->isVisible());
+    QCOMPARE(field->textItem()->toPlainText(), secret);
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("!"));
+    QCOMPARE(field->text(), secret + QLatin1Char('!'));
+    QCOMPARE(textSpy.count(), 1);
+
+    // Focus moves to another field: back to dots, one more for the typed character.
+    f.click(QPointF(80, 60));
+    QVERIFY(!field->isFocused());
+    QVERIFY(!field->textItem()->isVisible());
+    dots->setText(QString(secret.size() + 1, QChar(0x2022)));
+    dots->unsetCursorFocus();
+    QCOMPARE(differingPixels(upper(), lower()), 0);
+    QCOMPARE(field->text(), secret + QLatin1Char('!'));
+
+    // Unmasked again, the same field paints its text.
+    field->setMasked(false);
+    field->setText(secret);
+    QCOMPARE(differingPixels(upper(), clear), 0);
 }
 
 QTEST_MAIN(TestFlickable)
